@@ -1,0 +1,4 @@
+function zelk:tarnivelle/particle/2
+execute store result score &present_uuid zelk_calc run scoreboard players get @s zelk_to_uuidll
+execute as @e[type=!#zelk:ndamage,distance=..4] unless score @s zelk_uuidll = &present_uuid zelk_calc at @s run tp ~ ~3 ~
+playsound minecraft:block.note_block.flute player @a ~ ~ ~ 16 1.059463

@@ -1,0 +1,151 @@
+#include "harness.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+// Made absolute at start, while the current folder is still the one the tests were started in.
+const fs::path program = fs::absolute(STEPS_PROGRAM).make_preferred();
+const fs::path expected_dir = fs::absolute(STEPS_EXPECTED_DIR);
+
+std::string quote(const fs::path& path)
+{
+#ifdef _WIN32
+    return '"' + path.string() + '"';
+#else
+    std::string quoted = "'";
+    for (char c : path.string())
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+#endif
+}
+
+#ifndef _WIN32
+const unsigned ordinary_id = 65534;  // nobody
+
+bool is_root() { return geteuid() == 0; }
+#endif
+
+} // namespace
+
+std::string read_bytes(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void write_bytes(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream out(file, std::ios::binary);
+    out << bytes;
+    if (!out.flush())
+        throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string expected_step(int n)
+{
+    std::string text = read_bytes(expected_dir / (std::to_string(n) + ".mcfunction"));
+    std::string lines;
+    for (char c : text)
+        lines += c == '\n' ? eol : std::string(1, c);
+    return lines;
+}
+
+std::map<std::string, std::string> listing(const fs::path& folder)
+{
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (entry.is_symlink())
+            entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        else if (entry.is_directory())
+            entries[name] = "<dir>";
+        else if (entry.is_regular_file())
+            entries[name] = read_bytes(entry.path());
+        else
+            entries[name] = "<other>";
+    }
+    return entries;
+}
+
+std::map<std::string, std::string> StepsTest::all_steps()
+{
+    std::map<std::string, std::string> steps;
+    for (int n = 0; n < 14; n++)
+        steps[std::to_string(n) + ".mcfunction"] = expected_step(n);
+    return steps;
+}
+
+void StepsTest::SetUp()
+{
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    do
+        root = fs::temp_directory_path() / ("tarnivelle-steps-test-" + std::to_string(random()));
+    while (!fs::create_directory(root));
+    work = root / "work";
+    fs::create_directory(work);
+}
+
+void StepsTest::TearDown()
+{
+    std::error_code ignored;
+    fs::permissions(work, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(root, ignored);
+}
+
+Outcome StepsTest::run(const std::string& args, Stdout out, User user)
+{
+    fs::path exe = program;
+    std::string as_user;
+#ifndef _WIN32
+    if (user == User::ordinary && is_root()) {
+        // The build folder may be closed to other users: run a copy from the open test folder.
+        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directory(root / "bin");
+        exe = root / "bin" / program.filename();
+        fs::copy_file(program, exe);
+        const std::string id = std::to_string(ordinary_id);
+        as_user = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
+    }
+    const std::string cd = "cd ";
+    const std::string close_stdout = " >&-";
+#else
+    (void)user;
+    if (out == Stdout::closed)
+        throw std::logic_error("cmd cannot start a program with standard output closed");
+    const std::string cd = "cd /d ";
+    const std::string close_stdout;
+#endif
+    const fs::path out_file = root / "stdout";
+    const fs::path err_file = root / "stderr";
+    std::string command = cd + quote(work) + " && " + as_user + quote(exe) + (args.empty() ? "" : " " + args) +
+                          (out == Stdout::closed ? close_stdout : " >" + quote(out_file)) + " 2>" + quote(err_file);
+
+    int status = std::system(command.c_str());
+#ifndef _WIN32
+    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#endif
+    return {status, out == Stdout::closed ? std::string() : read_bytes(out_file), read_bytes(err_file)};
+}
+
+#ifndef _WIN32
+void give_to_ordinary_user(const fs::path& path)
+{
+    if (is_root() && chown(path.c_str(), ordinary_id, ordinary_id) != 0)
+        throw std::runtime_error("cannot hand " + path.string() + " to the ordinary user");
+}
+#endif

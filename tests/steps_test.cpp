@@ -1,0 +1,68 @@
+// What the program leaves in its folder, on every platform it builds for.
+#include "harness.hpp"
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+class CleanRun : public StepsTest, public ::testing::WithParamInterface<const char*> {};
+
+// Arguments are ignored: whatever is given, the same fourteen files and nothing else.
+TEST_P(CleanRun, WritesExactlyTheFourteenStepFilesSilently)
+{
+    Outcome outcome = run(GetParam());
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");  // standard output was redirected to a file, which receives nothing
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(listing(work), all_steps());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, CleanRun,
+                         ::testing::Values("", "--help", "-o elsewhere 13.mcfunction", "0"));
+
+TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
+{
+    // Longer than any step file, so appending or a missing truncation shows.
+    for (int n = 0; n < 14; n++)
+        write_bytes(work / (std::to_string(n) + ".mcfunction"), std::string(1000, 'x') + "\n");
+
+    Outcome first = run();
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(listing(work), all_steps());
+
+    Outcome second = run();
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(listing(work), all_steps());
+}
+
+class DirectoryInTheWay : public StepsTest, public ::testing::WithParamInterface<int> {};
+
+// The first step (stdout still on the start-up target), a middle one and the last.
+TEST_P(DirectoryInTheWay, IsReportedLeftAloneAndTheOtherStepsAreWritten)
+{
+    const std::string name = std::to_string(GetParam()) + ".mcfunction";
+    fs::create_directory(work / name);
+    write_bytes(work / name / "keep.txt", "mine\n");
+
+    Outcome outcome = run();
+
+#ifdef _WIN32
+    const int reason = EACCES;  // the Windows runtime's error for opening a folder as a file
+#else
+    const int reason = EISDIR;
+#endif
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "tarnivelle-steps: cannot create " + name + ": " + std::strerror(reason) + eol);
+    auto expected = all_steps();
+    expected[name] = "<dir>";
+    EXPECT_EQ(listing(work), expected);
+    EXPECT_EQ(listing(work / name), (std::map<std::string, std::string>{{"keep.txt", "mine\n"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DirectoryInTheWay, ::testing::Values(0, 5, 13));
+
+} // namespace
