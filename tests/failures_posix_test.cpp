@@ -14,11 +14,11 @@ TEST_F(StepsTest, WritesAllStepsWithStandardOutputClosedAtStart)
 
 struct Failure {
     const char* name;
-    void (*in_the_way)(const fs::path& work);            // what stops the program
+    void (*in_the_way)(const fs::path& work);  // puts what stops the program into its folder
     User user;
-    std::string err;                                     // the whole of standard error
-    std::map<std::string, std::string> left;             // entries that must stay as they were
-    bool others_written;                                 // whether the remaining steps are written
+    std::string err;                           // the whole of standard error
+    std::map<std::string, std::string> left;   // entries that must stay as they were
+    bool others_written;                       // whether the other steps are written in full
 };
 
 void PrintTo(const Failure& failure, std::ostream* os) { *os << failure.name; }

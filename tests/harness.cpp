@@ -117,7 +117,7 @@ Outcome StepsTest::run(const std::string& args, Stdout out, User user)
                                   fs::perms::others_read | fs::perms::others_exec);
         fs::create_directory(root / "bin");
         exe = root / "bin" / program.filename();
-        fs::copy_file(program, exe);
+        fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
         const std::string id = std::to_string(ordinary_id);
         as_user = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
     }
