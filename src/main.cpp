@@ -5,10 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
 // Equal-tempered semitone factors over two octaves: pit[k] = 2^((k - 12) / 12).
 double pit[25];
 // The current step's file name.
 char cr1[300];
+} // namespace
 
 int main()
 {
