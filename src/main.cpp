@@ -20,23 +20,26 @@ int main()
     int status = 0;
     for (int i = 0; i < 14; i++) {
         std::snprintf(cr1, sizeof cr1, "%d.mcfunction", i);
-        if (std::freopen(cr1, "w", stdout) == nullptr) {
+        std::FILE* step = std::fopen(cr1, "w");
+        if (step == nullptr) {
             std::fprintf(stderr, "tarnivelle-steps: cannot create %s: %s\n", cr1, std::strerror(errno));
             status = 1;
             continue;
         }
-        std::printf("function zelk:tarnivelle/particle/%d\n", i);
-        std::printf("execute store result score &present_uuid zelk_calc run scoreboard players get @s zelk_to_uuidll\n");
-        std::printf("execute as @e[type=!#zelk:ndamage,distance=..%d] unless score @s zelk_uuidll = &present_uuid zelk_calc at @s run tp ~ ~%d ~\n", i + 2, i + 1);
-        std::printf("playsound minecraft:block.note_block.flute player @a ~ ~ ~ 16 %lf\n", pit[i + 11]);
+        std::fprintf(step, "function zelk:tarnivelle/particle/%d\n", i);
+        std::fprintf(step, "execute store result score &present_uuid zelk_calc run scoreboard players get @s zelk_to_uuidll\n");
+        std::fprintf(step, "execute as @e[type=!#zelk:ndamage,distance=..%d] unless score @s zelk_uuidll = &present_uuid zelk_calc at @s run tp ~ ~%d ~\n", i + 2, i + 1);
+        std::fprintf(step, "playsound minecraft:block.note_block.flute player @a ~ ~ ~ 16 %lf\n", pit[i + 11]);
 
-        // Reopening and exiting drop the error of closing a file, so check each one while
-        // it is still ours, and close the last one here.
-        bool failed = std::fflush(stdout) != 0 || std::ferror(stdout) != 0;
-        if (i == 13 && std::fclose(stdout) != 0)
-            failed = true;
-        if (failed) {
-            std::fprintf(stderr, "tarnivelle-steps: write error on %s: %s\n", cr1, std::strerror(errno));
+        // Some file systems (NFS, FUSE) report a failed write only when the file is closed, so
+        // the close counts as much as the writes. The message waits until the file is closed:
+        // with standard error closed at start, the step file may be descriptor 2.
+        const bool write_failed = std::ferror(step) != 0;
+        const int write_error = errno;
+        const bool close_failed = std::fclose(step) != 0;
+        if (write_failed || close_failed) {
+            std::fprintf(stderr, "tarnivelle-steps: write error on %s: %s\n", cr1,
+                         std::strerror(write_failed ? write_error : errno));
             status = 1;
         }
     }

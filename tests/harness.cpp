@@ -31,7 +31,15 @@ std::string quote(const fs::path& path)
 #ifndef _WIN32
 const unsigned ordinary_id = 65534;  // nobody
 
+const std::string as_ordinary_user =
+    "setpriv --reuid=" + std::to_string(ordinary_id) + " --regid=" + std::to_string(ordinary_id) + " --clear-groups ";
+
 bool is_root() { return geteuid() == 0; }
+
+bool ordinary_user_can_run(const fs::path& file)
+{
+    return std::system((as_ordinary_user + "test -x " + quote(file)).c_str()) == 0;
+}
 #endif
 
 } // namespace
@@ -97,6 +105,7 @@ void StepsTest::SetUp()
     while (!fs::create_directory(root));
     work = root / "work";
     fs::create_directory(work);
+    exe = program;
 }
 
 void StepsTest::TearDown()
@@ -106,40 +115,64 @@ void StepsTest::TearDown()
     fs::remove_all(root, ignored);
 }
 
-Outcome StepsTest::run(const std::string& args, Stdout out, User user)
+std::string StepsTest::let_ordinary_user_run()
 {
-    fs::path exe = program;
-    std::string as_user;
-#ifndef _WIN32
-    if (user == User::ordinary && is_root()) {
-        // The build folder may be closed to other users: run a copy from the open test folder.
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        fs::create_directory(root / "bin");
-        exe = root / "bin" / program.filename();
-        fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
-        const std::string id = std::to_string(ordinary_id);
-        as_user = "setpriv --reuid=" + id + " --regid=" + id + " --clear-groups ";
-    }
-    const std::string cd = "cd ";
-    const std::string close_stdout = " >&-";
+#ifdef _WIN32
+    return "";
 #else
-    (void)user;
-    if (out == Stdout::closed)
-        throw std::logic_error("cmd cannot start a program with standard output closed");
-    const std::string cd = "cd /d ";
-    const std::string close_stdout;
+    if (!is_root())
+        return "";
+    // The ordinary user must reach the folder it runs in.
+    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    if (ordinary_user_can_run(program))
+        return "";
+    // The build folder is closed to other users: run a copy from the test folder.
+    fs::create_directory(root / "bin");
+    exe = root / "bin" / program.filename();
+    fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
+    if (ordinary_user_can_run(exe))
+        return "";
+    return "the user nobody can run neither " + program.string() + " nor a copy in " + root.string() +
+           " (is the temporary folder mounted noexec?): make the build folder reachable to other users, "
+           "or set TMPDIR to a folder that allows running programs";
 #endif
+}
+
+Outcome StepsTest::run(const std::string& args, Streams streams, User user, const std::string& launcher)
+{
     const fs::path out_file = root / "stdout";
     const fs::path err_file = root / "stderr";
-    std::string command = cd + quote(work) + " && " + as_user + quote(exe) + (args.empty() ? "" : " " + args) +
-                          (out == Stdout::closed ? close_stdout : " >" + quote(out_file)) + " 2>" + quote(err_file);
+    std::string as_user;
+#ifndef _WIN32
+    if (user == User::ordinary && is_root())
+        as_user = as_ordinary_user;
+    const std::string cd = "cd ";
+    const std::string out = streams == Streams::stdout_closed ? " >&-" : " >" + quote(out_file);
+    const std::string err = streams == Streams::stderr_closed ? " 2>&-" : " 2>" + quote(err_file);
+#else
+    (void)user;
+    if (streams != Streams::captured || !launcher.empty())
+        throw std::logic_error("cmd cannot close a standard stream, and the tests know no launcher there");
+    const std::string cd = "cd /d ";
+    const std::string out = " >" + quote(out_file);
+    const std::string err = " 2>" + quote(err_file);
+#endif
+    const std::string command = cd + quote(work) + " && " + as_user + (launcher.empty() ? "" : launcher + " ") +
+                                quote(exe) + (args.empty() ? "" : " " + args) + out + err;
 
     int status = std::system(command.c_str());
 #ifndef _WIN32
     status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 #endif
-    return {status, out == Stdout::closed ? std::string() : read_bytes(out_file), read_bytes(err_file)};
+    return {status, streams == Streams::stdout_closed ? std::string() : read_bytes(out_file),
+            streams == Streams::stderr_closed ? std::string() : read_bytes(err_file)};
+}
+
+bool skips_are_failures()
+{
+    const char* value = std::getenv("TARNIVELLE_TESTS_SKIP_NOTHING");
+    return value != nullptr && *value != '\0' && std::string(value) != "0";
 }
 
 #ifndef _WIN32

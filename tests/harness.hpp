@@ -22,8 +22,9 @@ struct Outcome {
     std::string err;  // everything it wrote to standard error
 };
 
-enum class Stdout { captured, closed };  // closed: POSIX only
-enum class User { current, ordinary };   // ordinary: POSIX only
+// Which standard stream, if any, the program starts with closed; closing one is POSIX only.
+enum class Streams { captured, stdout_closed, stderr_closed };
+enum class User { current, ordinary };  // ordinary: POSIX only
 
 std::string read_bytes(const fs::path& file);
 void write_bytes(const fs::path& file, const std::string& bytes);
@@ -39,18 +40,37 @@ std::map<std::string, std::string> listing(const fs::path& folder);
 void give_to_ordinary_user(const fs::path& path);
 #endif
 
+// Whether a test whose tool or setting is missing must fail rather than skip (CI sets this).
+bool skips_are_failures();
+
+// Skips the test for the reason given, or fails it where skips_are_failures().
+#define SKIP_OR_FAIL(why)                  \
+    do {                                   \
+        if (skips_are_failures())          \
+            FAIL() << (why);               \
+        GTEST_SKIP() << (why);             \
+    } while (false)
+
 class StepsTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Runs the program with `work` as its current folder. User::ordinary runs it as an unprivileged
-    // user (nobody) when the tests run as root, where permissions would stop nothing.
-    Outcome run(const std::string& args = "", Stdout out = Stdout::captured, User user = User::current);
+    // user (nobody) when the tests run as root, where permissions would stop nothing; call
+    // let_ordinary_user_run() first. A launcher (a command and its options, POSIX only) is
+    // put before the program on the command line.
+    Outcome run(const std::string& args = "", Streams streams = Streams::captured, User user = User::current,
+                const std::string& launcher = "");
+
+    // Makes sure that the ordinary user can run the program, from where it was built or from a
+    // copy in the test folder; returns why not, or "" when it can (or the tests are not root).
+    std::string let_ordinary_user_run();
 
     // The fourteen step files as the program must leave them.
     static std::map<std::string, std::string> all_steps();
 
     fs::path root;  // the temporary folder: holds work/ and the captured streams
     fs::path work;  // the folder the program runs in
+    fs::path exe;   // the program that run() starts
 };

@@ -2,6 +2,7 @@
 #include "harness.hpp"
 
 #include <cerrno>
+#include <clocale>
 #include <cstring>
 
 namespace {
@@ -21,6 +22,38 @@ TEST_P(CleanRun, WritesExactlyTheFourteenStepFilesSilently)
 
 INSTANTIATE_TEST_SUITE_P(Arguments, CleanRun,
                          ::testing::Values("", "--help", "-o elsewhere 13.mcfunction", "0"));
+
+#ifndef _WIN32
+// An installed locale whose decimal separator is a comma, or nullptr.
+const char* comma_decimal_locale()
+{
+    const char* found = nullptr;
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
+        if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+            found = name;
+            break;
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
+    return found;
+}
+
+// The game reads 1,259921 as no pitch at all: the user's locale must not reach the numbers.
+TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
+{
+    const char* locale = comma_decimal_locale();
+    if (locale == nullptr)
+        SKIP_OR_FAIL("no locale with a decimal comma is installed; on Debian: apt-get install locales && "
+                     "localedef -i de_DE -f UTF-8 de_DE.UTF-8");
+
+    Outcome outcome = run("", Streams::captured, User::current, std::string("env LC_ALL=") + locale);
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_EQ(listing(work), all_steps());
+}
+#endif
 
 TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
 {
