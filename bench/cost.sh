@@ -3,7 +3,16 @@
 # Usage: bench/cost.sh [path/to/tarnivelle-steps]   (default: build/release/tarnivelle-steps)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-program="$(realpath "${1:-$here/../build/release/tarnivelle-steps}")"
+program="${1:-$here/../build/release/tarnivelle-steps}"
+if [[ ! -x $program ]]; then
+    echo "bench/cost.sh: no program at $program: build it with 'cmake --workflow --preset release'," \
+        "or name it: bench/cost.sh path/to/tarnivelle-steps" >&2
+    exit 1
+fi
+program="$(realpath "$program")"
+for tool in gcc valgrind; do
+    command -v "$tool" >/dev/null || { echo "bench/cost.sh: needs $tool (Debian: apt-get install $tool)" >&2; exit 1; }
+done
 tmp="$(mktemp -d)"
 trap 'rm -rf "$tmp"' EXIT
 

@@ -4,8 +4,15 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND git log -1 --format=%ct
         WORKING_DIRECTORY "${CPACK_TARNIVELLE_SOURCE_DIR}"
         OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
-        RESULT_VARIABLE git_failed ERROR_QUIET)
+        RESULT_VARIABLE git_failed ERROR_VARIABLE git_error ERROR_STRIP_TRAILING_WHITESPACE)
     if(NOT git_failed AND commit_time)
         set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
+    else()
+        if(NOT git_error)
+            set(git_error "${git_failed}")
+        endif()
+        message(WARNING "cannot read the commit's time from ${CPACK_TARNIVELLE_SOURCE_DIR} (git: ${git_error}): "
+            "the archive entries get the current time, so this archive will not match another build's. "
+            "Set SOURCE_DATE_EPOCH to pack with a fixed time.")
     endif()
 endif()

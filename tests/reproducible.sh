@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# Builds and packs a configure preset twice, in two different folders, and fails unless the
-# executable and the archive come out byte-identical.
+# Builds and packs a configure preset twice, in two different folders and under two umasks,
+# and fails unless the executable and the archive come out byte-identical.
 # Usage: tests/reproducible.sh PRESET   (release or windows)
 set -euo pipefail
 preset=${1:?usage: tests/reproducible.sh PRESET}
 cd "$(dirname "$0")/.."
 
 dirs=()
-for n in 1 2; do
-    dir=build/reproducible-$preset-$n
+for mask in 022 077; do
+    dir=build/reproducible-$preset-$mask
     rm -rf "$dir"
-    cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
-    cmake --build "$dir" >/dev/null
-    (cd "$dir" && cpack >/dev/null)
+    (
+        umask "$mask"
+        cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
+        cmake --build "$dir" --config Release >/dev/null
+        cd "$dir" && cpack -C Release >/dev/null
+    )
     dirs+=("$dir")
 done
 
