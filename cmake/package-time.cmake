@@ -8,6 +8,8 @@ if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     if(NOT git_failed AND commit_time)
         set(ENV{SOURCE_DATE_EPOCH} "${commit_time}")
     else()
+        # git's first line says why ("detected dubious ownership", "not a git repository").
+        string(REGEX REPLACE "\n.*" "" git_error "${git_error}")
         if(NOT git_error)
             set(git_error "${git_failed}")
         endif()
