@@ -115,11 +115,9 @@ void StepsTest::TearDown()
     fs::remove_all(root, ignored);
 }
 
+#ifndef _WIN32
 std::string StepsTest::let_ordinary_user_run()
 {
-#ifdef _WIN32
-    return "";
-#else
     if (!is_root())
         return "";
     // The ordinary user must reach the folder it runs in.
@@ -136,8 +134,8 @@ std::string StepsTest::let_ordinary_user_run()
     return "the user nobody can run neither " + program.string() + " nor a copy in " + root.string() +
            " (is the temporary folder mounted noexec?): make the build folder reachable to other users, "
            "or set TMPDIR to a folder that allows running programs";
-#endif
 }
+#endif
 
 Outcome StepsTest::run(const std::string& args, Streams streams, User user, const std::string& launcher)
 {

@@ -63,9 +63,11 @@ protected:
     Outcome run(const std::string& args = "", Streams streams = Streams::captured, User user = User::current,
                 const std::string& launcher = "");
 
+#ifndef _WIN32
     // Makes sure that the ordinary user can run the program, from where it was built or from a
     // copy in the test folder; returns why not, or "" when it can (or the tests are not root).
     std::string let_ordinary_user_run();
+#endif
 
     // The fourteen step files as the program must leave them.
     static std::map<std::string, std::string> all_steps();
