@@ -1,5 +1,5 @@
 // Failures that need Linux: closed standard streams, /dev/full, permissions for an ordinary user,
-// and a close that fails, as on NFS or a FUSE mount, injected by strace.
+// and a write or a close that fails, as on a failing disk, NFS or a FUSE mount, injected by strace.
 #include "harness.hpp"
 
 #include <fstream>
@@ -18,34 +18,34 @@ TEST_F(StepsTest, WritesAllStepsWithStandardOutputClosedAtStart)
 struct Failure {
     const char* name;
     void (*in_the_way)(const fs::path& work);  // puts what stops the program into its folder
-    User user;
     std::string err;                           // the whole of standard error
     std::map<std::string, std::string> left;   // entries that must stay as they were
+    User user;
     bool others_written;                       // whether the other steps are written in full
 };
 
-void PrintTo(const Failure& failure, std::ostream* os) { *os << failure.name; }
+void PrintTo(const Failure& failure, std::ostream* stream) { *stream << failure.name; }
 
 std::string every_step_denied()
 {
     std::string lines;
-    for (int n = 0; n < 14; n++)
-        lines += "tarnivelle-steps: cannot create " + std::to_string(n) + ".mcfunction: Permission denied\n";
+    for (int step = 0; step < 14; step++)
+        lines += "tarnivelle-steps: cannot create " + std::to_string(step) + ".mcfunction: Permission denied\n";
     return lines;
 }
 
 const Failure failures[] = {
     {"WriteErrorOnAMiddleStep",
      [](const fs::path& work) { fs::create_symlink("/dev/full", work / "5.mcfunction"); },
-     User::current,
      "tarnivelle-steps: write error on 5.mcfunction: No space left on device\n",
      {{"5.mcfunction", "<link to /dev/full>"}},
+     User::current,
      true},
     {"WriteErrorOnTheLastStepIsReportedOnce",
      [](const fs::path& work) { fs::create_symlink("/dev/full", work / "13.mcfunction"); },
-     User::current,
      "tarnivelle-steps: write error on 13.mcfunction: No space left on device\n",
      {{"13.mcfunction", "<link to /dev/full>"}},
+     User::current,
      true},
     {"ReadOnlyStepFile",
      [](const fs::path& work) {
@@ -53,18 +53,18 @@ const Failure failures[] = {
          write_bytes(work / "5.mcfunction", "an older step\n");
          fs::permissions(work / "5.mcfunction", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
      },
-     User::ordinary,
      "tarnivelle-steps: cannot create 5.mcfunction: Permission denied\n",
      {{"5.mcfunction", "an older step\n"}},
+     User::ordinary,
      true},
     {"FolderAllowsNoNewFiles",
      [](const fs::path& work) {
          fs::permissions(work, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
      },
-     User::ordinary,
      every_step_denied(),
      {},
+     User::ordinary,
      false},
 };
 
@@ -82,7 +82,7 @@ protected:
     }
 
     // The entries the run must leave, whatever it printed.
-    std::map<std::string, std::string> expected_listing() const
+    [[nodiscard]] static std::map<std::string, std::string> expected_listing()
     {
         const Failure& failure = GetParam();
         auto expected = failure.others_written ? all_steps() : std::map<std::string, std::string>{};
@@ -125,61 +125,89 @@ std::string why_strace_cannot_run()
     return "strace is installed but cannot trace here (ptrace not permitted?)";
 }
 
-// The number, counting from 1, of the program's last close() of the file `name`, in a trace
-// written by strace -y.
-int last_close_of(const fs::path& trace, const std::string& name)
+// The number, counting from 1, of the program's last `syscall` on step file `step`, in a trace
+// of that system call written by strace -y.
+int last_call_on(const fs::path& trace, const std::string& syscall, int step)
 {
+    const std::string name = std::to_string(step) + ".mcfunction";
     std::ifstream lines(trace);
-    int closes = 0;
+    int calls = 0;
     int found = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("close(", 0) != 0)
+        if (line.rfind(syscall + "(", 0) != 0)
             continue;
-        closes++;
-        if (line.find("/" + name + ">)") != std::string::npos)
-            found = closes;
+        calls++;
+        if (line.find("/" + name + ">") != std::string::npos)
+            found = calls;
     }
     return found;
 }
 
-// Traces the program's close() calls. LeakSanitizer cannot run under a tracer; other builds
-// ignore the setting.
-const std::string strace_closes =
-    "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -e trace=close";
+// Traces one system call. LeakSanitizer cannot run under a tracer; other builds ignore the setting.
+std::string strace_of(const std::string& syscall)
+{
+    return "env ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 strace -e trace=" + syscall;
+}
 
-class FailingClose : public StepsTest, public ::testing::WithParamInterface<int> {};
+struct SyscallFault {
+    const char* name;
+    const char* syscall;  // the call that fails with EIO: the step file's write or its close
+    int step;
+    Streams streams;      // with standard error closed, the step files get its descriptor
+};
 
-// The first step, a middle one and the last: each close is checked, not only the last one.
-TEST_P(FailingClose, IsReportedAsAWriteErrorAndFailsTheRun)
+void PrintTo(const SyscallFault& fault, std::ostream* stream) { *stream << fault.name; }
+
+// A close checks for a lost write as much as the writes do, on the first step, a middle one and the last.
+// With standard error closed, a message printed while the step file is open would land in it.
+const SyscallFault syscall_faults[] = {
+    {"CloseOfTheFirstStep", "close", 0, Streams::captured},
+    {"CloseOfAMiddleStep", "close", 5, Streams::captured},
+    {"CloseOfTheLastStep", "close", 13, Streams::captured},
+    {"WriteOfAMiddleStep", "write", 5, Streams::captured},
+    {"WriteOfTheFirstStepWithStandardErrorClosed", "write", 0, Streams::stderr_closed},
+    {"WriteOfAMiddleStepWithStandardErrorClosed", "write", 5, Streams::stderr_closed},
+};
+
+class FailingSyscall : public StepsTest, public ::testing::WithParamInterface<SyscallFault> {};
+
+TEST_P(FailingSyscall, IsReportedAsAWriteErrorAndLeavesNothingElseInTheFile)
 {
     const std::string why_not = why_strace_cannot_run();
     if (!why_not.empty())
         SKIP_OR_FAIL(why_not);
-    const std::string name = std::to_string(GetParam()) + ".mcfunction";
+    const SyscallFault& fault = GetParam();
+    const std::string name = std::to_string(fault.step) + ".mcfunction";
 
-    // A clean traced run names the file behind each descriptor that is closed.
-    Outcome clean = run("", Streams::captured, User::current,
-                        strace_closes + " -o ../trace -y");
+    // A clean traced run names the file behind each descriptor, and counts the calls before the one to fail.
+    Outcome clean = run("", fault.streams, User::current, strace_of(fault.syscall) + " -o ../trace -y");
     ASSERT_EQ(clean.status, 0);
-    const int nth = last_close_of(root / "trace", name);
-    ASSERT_GT(nth, 0) << "the program never closed " << name;
+    const int nth = last_call_on(root / "trace", fault.syscall, fault.step);
+    ASSERT_GT(nth, 0) << "the program never called " << fault.syscall << " on " << name;
     fs::remove_all(work);
     fs::create_directory(work);
 
-    Outcome outcome = run("", Streams::captured, User::current,
-                          strace_closes + " -o /dev/null -e inject=close:error=EIO:when=" + std::to_string(nth));
+    Outcome outcome = run("", fault.streams, User::current,
+                          strace_of(fault.syscall) + " -o /dev/null -e inject=" + fault.syscall +
+                              ":error=EIO:when=" + std::to_string(nth));
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "tarnivelle-steps: write error on " + name + ": Input/output error\n");
-    // The failed file's content is whatever the file system kept; the others are whole.
+    if (fault.streams == Streams::captured) {
+        EXPECT_EQ(outcome.err, "tarnivelle-steps: write error on " + name + ": Input/output error\n");
+    }
+    // The failed file keeps at most the start of its lines, whatever the file system kept; the others are whole.
     auto left = listing(work);
-    EXPECT_EQ(left.erase(name), 1U);
     auto expected = all_steps();
+    ASSERT_EQ(left.count(name), 1U);
+    EXPECT_EQ(expected[name].rfind(left[name], 0), 0U) << name << " holds more than the start of its lines:\n"
+                                                       << left[name];
+    left.erase(name);
     expected.erase(name);
     EXPECT_EQ(left, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Steps, FailingClose, ::testing::Values(0, 5, 13));
+INSTANTIATE_TEST_SUITE_P(Faults, FailingSyscall, ::testing::ValuesIn(syscall_faults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

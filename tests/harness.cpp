@@ -6,6 +6,7 @@
 #include <sstream>
 
 #ifndef _WIN32
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #endif
@@ -15,6 +16,8 @@ namespace {
 // Made absolute at start, while the current folder is still the one the tests were started in.
 const fs::path program = fs::absolute(STEPS_PROGRAM).make_preferred();
 const fs::path expected_dir = fs::absolute(STEPS_EXPECTED_DIR);
+// The command that runs the program's machine code here (QEMU for an ARM build), or "".
+const char* const emulator = STEPS_EMULATOR;
 
 std::string quote(const fs::path& path)
 {
@@ -22,8 +25,8 @@ std::string quote(const fs::path& path)
     return '"' + path.string() + '"';
 #else
     std::string quoted = "'";
-    for (char c : path.string())
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char byte : path.string())
+        quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
     return quoted + "'";
 #endif
 }
@@ -36,9 +39,41 @@ const std::string as_ordinary_user =
 
 bool is_root() { return geteuid() == 0; }
 
+// Whether a shell command succeeds, its output discarded.
+bool succeeds(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An emulator reads the program as a file, so the ordinary user needs read as well as execute.
 bool ordinary_user_can_run(const fs::path& file)
 {
-    return std::system((as_ordinary_user + "test -x " + quote(file)).c_str()) == 0;
+    return succeeds(as_ordinary_user + "sh -c " + quote("test -r " + quote(file) + " && test -x " + quote(file)));
+}
+
+// Folders that the ordinary user may enter and read, files that it may read and run.
+constexpr fs::perms open_to_all = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec;
+
+// Why the ordinary user cannot run `file` in the folder `dir`: a noexec mount, or a folder on the way
+// that it may not enter.
+std::string why_ordinary_user_cannot_run(const fs::path& file, const fs::path& dir)
+{
+    struct statvfs mount {};
+    if (statvfs(dir.c_str(), &mount) == 0 && (mount.f_flag & ST_NOEXEC) != 0)
+        return dir.string() + " is on a file system mounted noexec: set TMPDIR to a folder that allows running programs";
+    for (fs::path folder = dir; !folder.empty(); folder = folder.parent_path()) {
+        const fs::perms mode = fs::status(folder).permissions();
+        if ((mode & fs::perms::others_exec) == fs::perms::none) {
+            std::ostringstream octal;
+            octal << std::oct << std::showbase << static_cast<unsigned>(mode);
+            return "the user nobody may not enter " + folder.string() + " (mode " + octal.str() +
+                   "): set TMPDIR to a folder that other users can reach";
+        }
+        if (folder == folder.root_path())
+            break;
+    }
+    return "the user nobody cannot run " + file.string() + ", for a reason the tests cannot tell";
 }
 #endif
 
@@ -46,11 +81,11 @@ bool ordinary_user_can_run(const fs::path& file)
 
 std::string read_bytes(const fs::path& file)
 {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
+    std::ifstream input(file, std::ios::binary);
+    if (!input)
         throw std::runtime_error("cannot read " + file.string());
     std::ostringstream bytes;
-    bytes << in.rdbuf();
+    bytes << input.rdbuf();
     return bytes.str();
 }
 
@@ -66,8 +101,8 @@ std::string expected_step(int n)
 {
     std::string text = read_bytes(expected_dir / (std::to_string(n) + ".mcfunction"));
     std::string lines;
-    for (char c : text)
-        lines += c == '\n' ? eol : std::string(1, c);
+    for (char byte : text)
+        lines += byte == '\n' ? eol : std::string(1, byte);
     return lines;
 }
 
@@ -91,8 +126,8 @@ std::map<std::string, std::string> listing(const fs::path& folder)
 std::map<std::string, std::string> StepsTest::all_steps()
 {
     std::map<std::string, std::string> steps;
-    for (int n = 0; n < 14; n++)
-        steps[std::to_string(n) + ".mcfunction"] = expected_step(n);
+    for (int step = 0; step < 14; step++)
+        steps[std::to_string(step) + ".mcfunction"] = expected_step(step);
     return steps;
 }
 
@@ -100,8 +135,10 @@ void StepsTest::SetUp()
 {
     std::random_device seed;
     std::mt19937_64 random(seed());
+    // Absolute, since the program runs from another folder: TMPDIR may be relative.
+    const fs::path temp = fs::absolute(fs::temp_directory_path());
     do
-        root = fs::temp_directory_path() / ("tarnivelle-steps-test-" + std::to_string(random()));
+        root = temp / ("tarnivelle-steps-test-" + std::to_string(random()));
     while (!fs::create_directory(root));
     work = root / "work";
     fs::create_directory(work);
@@ -120,20 +157,26 @@ std::string StepsTest::let_ordinary_user_run()
 {
     if (!is_root())
         return "";
-    // The ordinary user must reach the folder it runs in.
-    fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                              fs::perms::others_read | fs::perms::others_exec);
+    if (!succeeds("command -v setpriv"))
+        return "setpriv is not installed, so the tests cannot run the program as the user nobody "
+               "(Debian: apt-get install util-linux)";
+    if (!succeeds(as_ordinary_user + "true"))
+        return "setpriv is installed but cannot run a command as the user nobody here (try: " + as_ordinary_user +
+               "true)";
+    // The ordinary user must reach the folder it runs in, whatever the umask made of it.
+    fs::permissions(root, open_to_all);
     if (ordinary_user_can_run(program))
         return "";
     // The build folder is closed to other users: run a copy from the test folder.
-    fs::create_directory(root / "bin");
-    exe = root / "bin" / program.filename();
+    const fs::path bin = root / "bin";
+    fs::create_directory(bin);
+    fs::permissions(bin, open_to_all);
+    exe = bin / program.filename();
     fs::copy_file(program, exe, fs::copy_options::overwrite_existing);
+    fs::permissions(exe, open_to_all);
     if (ordinary_user_can_run(exe))
         return "";
-    return "the user nobody can run neither " + program.string() + " nor a copy in " + root.string() +
-           " (is the temporary folder mounted noexec?): make the build folder reachable to other users, "
-           "or set TMPDIR to a folder that allows running programs";
+    return why_ordinary_user_cannot_run(exe, bin);
 }
 #endif
 
@@ -145,19 +188,20 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
 #ifndef _WIN32
     if (user == User::ordinary && is_root())
         as_user = as_ordinary_user;
-    const std::string cd = "cd ";
+    const std::string change_dir = "cd ";
     const std::string out = streams == Streams::stdout_closed ? " >&-" : " >" + quote(out_file);
     const std::string err = streams == Streams::stderr_closed ? " 2>&-" : " 2>" + quote(err_file);
 #else
     (void)user;
     if (streams != Streams::captured || !launcher.empty())
         throw std::logic_error("cmd cannot close a standard stream, and the tests know no launcher there");
-    const std::string cd = "cd /d ";
+    const std::string change_dir = "cd /d ";
     const std::string out = " >" + quote(out_file);
     const std::string err = " 2>" + quote(err_file);
 #endif
-    const std::string command = cd + quote(work) + " && " + as_user + (launcher.empty() ? "" : launcher + " ") +
-                                quote(exe) + (args.empty() ? "" : " " + args) + out + err;
+    const std::string command = change_dir + quote(work) + " && " + as_user + (launcher.empty() ? "" : launcher + " ") +
+                                (*emulator == '\0' ? "" : std::string(emulator) + " ") + quote(exe) + (args.empty() ? "" : " " + args) +
+                                out + err;
 
     int status = std::system(command.c_str());
 #ifndef _WIN32

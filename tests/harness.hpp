@@ -59,13 +59,14 @@ protected:
     // Runs the program with `work` as its current folder. User::ordinary runs it as an unprivileged
     // user (nobody) when the tests run as root, where permissions would stop nothing; call
     // let_ordinary_user_run() first. A launcher (a command and its options, POSIX only) is
-    // put before the program on the command line.
+    // put before the program on the command line, and the emulator of a cross-build (QEMU)
+    // right before the program.
     Outcome run(const std::string& args = "", Streams streams = Streams::captured, User user = User::current,
                 const std::string& launcher = "");
 
 #ifndef _WIN32
     // Makes sure that the ordinary user can run the program, from where it was built or from a
-    // copy in the test folder; returns why not, or "" when it can (or the tests are not root).
+    // copy in the test folder; returns what stops it, or "" when it can (or the tests are not root).
     std::string let_ordinary_user_run();
 #endif
 

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <sstream>
 
 namespace {
 
@@ -24,15 +25,14 @@ INSTANTIATE_TEST_SUITE_P(Arguments, CleanRun,
                          ::testing::Values("", "--help", "-o elsewhere 13.mcfunction", "0"));
 
 #ifndef _WIN32
-// An installed locale whose decimal separator is a comma, or nullptr.
-const char* comma_decimal_locale()
+// The first installed locale of STEPS_COMMA_LOCALES whose decimal separator is a comma, or "".
+std::string comma_decimal_locale()
 {
-    const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "es_ES.UTF-8", "it_IT.UTF-8", "nl_NL.UTF-8", "ru_RU.UTF-8"}) {
-        if (std::setlocale(LC_NUMERIC, name) != nullptr && std::string(std::localeconv()->decimal_point) == ",") {
+    std::istringstream names(STEPS_COMMA_LOCALES);
+    std::string found;
+    for (std::string name; found.empty() && names >> name;) {
+        if (std::setlocale(LC_NUMERIC, name.c_str()) != nullptr && std::string(std::localeconv()->decimal_point) == ",")
             found = name;
-            break;
-        }
     }
     std::setlocale(LC_NUMERIC, "C");
     return found;
@@ -41,12 +41,12 @@ const char* comma_decimal_locale()
 // The game reads 1,259921 as no pitch at all: the user's locale must not reach the numbers.
 TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
 {
-    const char* locale = comma_decimal_locale();
-    if (locale == nullptr)
+    const std::string locale = comma_decimal_locale();
+    if (locale.empty())
         SKIP_OR_FAIL("no locale with a decimal comma is installed; on Debian: apt-get install locales && "
                      "localedef -i de_DE -f UTF-8 de_DE.UTF-8");
 
-    Outcome outcome = run("", Streams::captured, User::current, std::string("env LC_ALL=") + locale);
+    Outcome outcome = run("", Streams::captured, User::current, "env LC_ALL=" + locale);
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
@@ -58,8 +58,8 @@ TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
 TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
 {
     // Longer than any step file, so appending or a missing truncation shows.
-    for (int n = 0; n < 14; n++)
-        write_bytes(work / (std::to_string(n) + ".mcfunction"), std::string(1000, 'x') + "\n");
+    for (int step = 0; step < 14; step++)
+        write_bytes(work / (std::to_string(step) + ".mcfunction"), std::string(1000, 'x') + "\n");
 
     Outcome first = run();
     ASSERT_EQ(first.status, 0);
