@@ -1,6 +1,11 @@
 # Read by cpack: stamps every archive entry with the time of the commit being packed, so that
-# two builds of the same commit give the same archive bytes. SOURCE_DATE_EPOCH, if set, wins.
-if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+# two builds of the same commit give the same archive bytes. SOURCE_DATE_EPOCH, if set, wins;
+# an unpacked source archive, without git, has the time in cmake/commit-time.
+file(READ "${CPACK_TARNIVELLE_SOURCE_DIR}/cmake/commit-time" stamped_time)
+string(STRIP "${stamped_time}" stamped_time)
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND stamped_time MATCHES "^[0-9]+$")
+    set(ENV{SOURCE_DATE_EPOCH} "${stamped_time}")
+elseif(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
     execute_process(COMMAND git log -1 --format=%ct
         WORKING_DIRECTORY "${CPACK_TARNIVELLE_SOURCE_DIR}"
         OUTPUT_VARIABLE commit_time OUTPUT_STRIP_TRAILING_WHITESPACE
