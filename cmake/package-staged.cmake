@@ -1,5 +1,6 @@
 # Run by cpack on the staged files before it packs them, so that what it packs depends on the
 # commit alone, not on the clone's untracked files or the packer's umask.
+cmake_policy(VERSION 3.25)
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
 set(file_mode OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 set(program_mode OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
