@@ -1,41 +1,52 @@
 #!/usr/bin/env bash
-# Builds and packs a configure preset twice, in two different folders and under two umasks,
-# and fails unless the executable and the archive come out byte-identical.
-# Usage: tests/reproducible.sh PRESET   (release or windows)
+# Clones this repository's HEAD twice, into two different folders under umasks 022 and 077,
+# builds and packs each configure preset named in both clones (the program alone; the release
+# preset packs the source archive too), and fails unless the executables, archives and Debian
+# packages of the two come out byte-identical.
+# Usage: tests/reproducible.sh PRESET...   (release, linux-aarch64, linux-armv7, windows)
 set -euo pipefail
-preset=${1:?usage: tests/reproducible.sh PRESET}
+(($#)) || { echo "usage: tests/reproducible.sh PRESET..." >&2; exit 2; }
 cd "$(dirname "$0")/.."
+top=$PWD
+work=$top/build/reproducible
+rm -rf "$work"
 
-dirs=()
 for mask in 022 077; do
-    dir=build/reproducible-$preset-$mask
-    rm -rf "$dir"
     (
         umask "$mask"
-        cmake --preset "$preset" -B "$dir" -DBUILD_TESTING=OFF >/dev/null
-        cmake --build "$dir" --config Release >/dev/null
-        cd "$dir" && cpack -C Release >/dev/null
+        clone=$work/umask-$mask/tarnivelle-steps
+        mkdir -p "${clone%/*}"
+        git clone -q "$top" "$clone"
+        cd "$clone"
+        for preset in "$@"; do
+            cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
+            cmake --build "build/$preset" --config Release >/dev/null
+            (cd "build/$preset" && cpack -C Release >/dev/null)
+            if [[ $preset == release ]]; then
+                (cd "build/$preset" && cpack --config CPackSourceConfig.cmake >/dev/null)
+            fi
+        done
     )
-    dirs+=("$dir")
 done
 
 status=0
-compared=0
-for file in tarnivelle-steps tarnivelle-steps.exe tarnivelle-steps-*.tar.gz tarnivelle-steps-*.zip; do
-    for first in "${dirs[0]}"/$file; do
-        [[ -e $first ]] || continue
-        second="${dirs[1]}/${first##*/}"
+for preset in "$@"; do
+    first=$work/umask-022/tarnivelle-steps/build/$preset
+    second=$work/umask-077/tarnivelle-steps/build/$preset
+    compared=0
+    for file in "$first"/tarnivelle-steps "$first"/tarnivelle-steps.exe "$first"/*.tar.gz "$first"/*.zip "$first"/*.deb; do
+        [[ -e $file ]] || continue
         compared=$((compared + 1))
-        if cmp -s "$first" "$second"; then
-            echo "reproducible: ${first##*/}"
+        if cmp -s "$file" "$second/${file##*/}"; then
+            echo "reproducible: $preset: ${file##*/}"
         else
-            echo "differs between two builds: ${first##*/}" >&2
+            echo "differs between the two clones: $preset: ${file##*/}" >&2
             status=1
         fi
     done
+    if ((compared < 2)); then
+        echo "$preset: expected an executable and its packages in $first, found $compared files" >&2
+        status=1
+    fi
 done
-if ((compared != 2)); then
-    echo "expected an executable and an archive in ${dirs[0]}, compared $compared files" >&2
-    status=1
-fi
 exit $status
