@@ -8,7 +8,7 @@ namespace {
 
 TEST_F(StepsTest, WritesAllStepsWithStandardOutputClosedAtStart)
 {
-    Outcome outcome = run("", Streams::stdout_closed);
+    const Outcome outcome = run("", Streams::stdout_closed);
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");
@@ -94,7 +94,7 @@ protected:
 
 TEST_P(FailingStep, IsReportedOnStandardErrorAndFailsTheRun)
 {
-    Outcome outcome = run("", Streams::captured, GetParam().user);
+    const Outcome outcome = run("", Streams::captured, GetParam().user);
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
@@ -105,7 +105,7 @@ TEST_P(FailingStep, IsReportedOnStandardErrorAndFailsTheRun)
 // With standard error closed at start, a step file may get its descriptor: no message may land there.
 TEST_P(FailingStep, LeavesTheSameFilesWithStandardErrorClosed)
 {
-    Outcome outcome = run("", Streams::stderr_closed, GetParam().user);
+    const Outcome outcome = run("", Streams::stderr_closed, GetParam().user);
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
@@ -180,14 +180,14 @@ TEST_P(FailingSyscall, IsReportedAsAWriteErrorAndLeavesNothingElseInTheFile)
     const std::string name = std::to_string(fault.step) + ".mcfunction";
 
     // A clean traced run names the file behind each descriptor, and counts the calls before the one to fail.
-    Outcome clean = run("", fault.streams, User::current, strace_of(fault.syscall) + " -o ../trace -y");
+    const Outcome clean = run("", fault.streams, User::current, strace_of(fault.syscall) + " -o ../trace -y");
     ASSERT_EQ(clean.status, 0);
     const int nth = last_call_on(root / "trace", fault.syscall, fault.step);
     ASSERT_GT(nth, 0) << "the program never called " << fault.syscall << " on " << name;
     fs::remove_all(work);
     fs::create_directory(work);
 
-    Outcome outcome = run("", fault.streams, User::current,
+    const Outcome outcome = run("", fault.streams, User::current,
                           strace_of(fault.syscall) + " -o /dev/null -e inject=" + fault.syscall +
                               ":error=EIO:when=" + std::to_string(nth));
 

@@ -25,7 +25,7 @@ std::string quote(const fs::path& path)
     return '"' + path.string() + '"';
 #else
     std::string quoted = "'";
-    for (char byte : path.string())
+    for (const char byte : path.string())
         quoted += byte == '\'' ? std::string("'\\''") : std::string(1, byte);
     return quoted + "'";
 #endif
@@ -81,7 +81,7 @@ std::string why_ordinary_user_cannot_run(const fs::path& file, const fs::path& d
 
 std::string read_bytes(const fs::path& file)
 {
-    std::ifstream input(file, std::ios::binary);
+    const std::ifstream input(file, std::ios::binary);
     if (!input)
         throw std::runtime_error("cannot read " + file.string());
     std::ostringstream bytes;
@@ -99,9 +99,9 @@ void write_bytes(const fs::path& file, const std::string& bytes)
 
 std::string expected_step(int n)
 {
-    std::string text = read_bytes(expected_dir / (std::to_string(n) + ".mcfunction"));
+    const std::string text = read_bytes(expected_dir / (std::to_string(n) + ".mcfunction"));
     std::string lines;
-    for (char byte : text)
+    for (const char byte : text)
         lines += byte == '\n' ? eol : std::string(1, byte);
     return lines;
 }
@@ -110,7 +110,7 @@ std::map<std::string, std::string> listing(const fs::path& folder)
 {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        std::string name = entry.path().filename().string();
+        const std::string name = entry.path().filename().string();
         if (entry.is_symlink())
             entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
         else if (entry.is_directory())

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -23,8 +24,8 @@ struct Outcome {
 };
 
 // Which standard stream, if any, the program starts with closed; closing one is POSIX only.
-enum class Streams { captured, stdout_closed, stderr_closed };
-enum class User { current, ordinary };  // ordinary: POSIX only
+enum class Streams : std::uint8_t { captured, stdout_closed, stderr_closed };
+enum class User : std::uint8_t { current, ordinary };  // ordinary: POSIX only
 
 std::string read_bytes(const fs::path& file);
 void write_bytes(const fs::path& file, const std::string& bytes);

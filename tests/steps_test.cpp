@@ -13,7 +13,7 @@ class CleanRun : public StepsTest, public ::testing::WithParamInterface<const ch
 // Arguments are ignored: whatever is given, the same fourteen files and nothing else.
 TEST_P(CleanRun, WritesExactlyTheFourteenStepFilesSilently)
 {
-    Outcome outcome = run(GetParam());
+    const Outcome outcome = run(GetParam());
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");  // standard output was redirected to a file, which receives nothing
@@ -46,7 +46,7 @@ TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
         SKIP_OR_FAIL("no locale with a decimal comma is installed; on Debian: apt-get install locales && "
                      "localedef -i de_DE -f UTF-8 de_DE.UTF-8");
 
-    Outcome outcome = run("", Streams::captured, User::current, "env LC_ALL=" + locale);
+    const Outcome outcome = run("", Streams::captured, User::current, "env LC_ALL=" + locale);
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
@@ -61,11 +61,11 @@ TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
     for (int step = 0; step < 14; step++)
         write_bytes(work / (std::to_string(step) + ".mcfunction"), std::string(1000, 'x') + "\n");
 
-    Outcome first = run();
+    const Outcome first = run();
     ASSERT_EQ(first.status, 0);
     EXPECT_EQ(listing(work), all_steps());
 
-    Outcome second = run();
+    const Outcome second = run();
     EXPECT_EQ(second.status, 0);
     EXPECT_EQ(second.err, "");
     EXPECT_EQ(listing(work), all_steps());
@@ -80,7 +80,7 @@ TEST_P(DirectoryInTheWay, IsReportedLeftAloneAndTheOtherStepsAreWritten)
     fs::create_directory(work / name);
     write_bytes(work / name / "keep.txt", "mine\n");
 
-    Outcome outcome = run();
+    const Outcome outcome = run();
 
 #ifdef _WIN32
     const int reason = EACCES;  // the Windows runtime's error for opening a folder as a file
