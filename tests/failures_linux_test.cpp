@@ -118,9 +118,9 @@ INSTANTIATE_TEST_SUITE_P(Failures, FailingStep, ::testing::ValuesIn(failures),
 // Why strace cannot inject faults here, or "" when it can.
 std::string why_strace_cannot_run()
 {
-    if (std::system("strace -o /dev/null true >/dev/null 2>&1") == 0)
+    if (succeeds("strace -o /dev/null true"))
         return "";
-    if (std::system("command -v strace >/dev/null 2>&1") != 0)
+    if (!succeeds("command -v strace"))
         return "strace is not installed (Debian: apt-get install strace)";
     return "strace is installed but cannot trace here (ptrace not permitted?)";
 }

@@ -39,12 +39,6 @@ const std::string as_ordinary_user =
 
 bool is_root() { return geteuid() == 0; }
 
-// Whether a shell command succeeds, its output discarded.
-bool succeeds(const std::string& command)
-{
-    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // An emulator reads the program as a file, so the ordinary user needs read as well as execute.
 bool ordinary_user_can_run(const fs::path& file)
 {
@@ -218,6 +212,11 @@ bool skips_are_failures()
 }
 
 #ifndef _WIN32
+bool succeeds(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
 void give_to_ordinary_user(const fs::path& path)
 {
     if (is_root() && chown(path.c_str(), ordinary_id, ordinary_id) != 0)

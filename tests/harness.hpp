@@ -37,6 +37,9 @@ std::string expected_step(int n);
 std::map<std::string, std::string> listing(const fs::path& folder);
 
 #ifndef _WIN32
+// Whether a shell command succeeds, its output discarded.
+bool succeeds(const std::string& command);
+
 // Makes a file or folder the ordinary user's, when the tests run as root.
 void give_to_ordinary_user(const fs::path& path);
 #endif
