@@ -19,6 +19,21 @@ const fs::path expected_dir = fs::absolute(STEPS_EXPECTED_DIR);
 // The command that runs the program's machine code here (QEMU for an ARM build), or "".
 const char* const emulator = STEPS_EMULATOR;
 
+// The folder for the tests' folders, absolute, since the program runs from another folder. A
+// relative TMPDIR names a folder from where the tests were started, which the shell keeps in
+// PWD: ctest runs each test from a build folder of its own.
+fs::path temp_root()
+{
+#ifndef _WIN32
+    const char* tmpdir = std::getenv("TMPDIR");
+    const char* started_in = std::getenv("PWD");
+    if (tmpdir != nullptr && *tmpdir != '\0' && fs::path(tmpdir).is_relative() && started_in != nullptr &&
+        fs::path(started_in).is_absolute())
+        return fs::path(started_in) / tmpdir;
+#endif
+    return fs::absolute(fs::temp_directory_path());
+}
+
 std::string quote(const fs::path& path)
 {
 #ifdef _WIN32
@@ -129,8 +144,7 @@ void StepsTest::SetUp()
 {
     std::random_device seed;
     std::mt19937_64 random(seed());
-    // Absolute, since the program runs from another folder: TMPDIR may be relative.
-    const fs::path temp = fs::absolute(fs::temp_directory_path());
+    const fs::path temp = temp_root();
     do
         root = temp / ("tarnivelle-steps-test-" + std::to_string(random()));
     while (!fs::create_directory(root));

@@ -6,7 +6,8 @@
 set -eu
 cmake=$1
 build=$2
-prefix=$(mktemp -d)
+# In the build folder, which exists and is the tester's: TMPDIR may be relative to another folder.
+prefix=$(mktemp -d "$build/install-modes.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
 mkdir "$prefix/bin"
 chmod 2775 "$prefix/bin"
