@@ -1,6 +1,8 @@
 # Writes the Debian changelog of the package from NEWS.md, whose entries read
-# "## VERSION (YYYY-MM-DD)" followed by a list of "- " items.
-# Usage: cmake -DNEWS=NEWS.md -DOUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DCONTACT="Name <address>" -P debian-changelog.cmake
+# "## VERSION (YYYY-MM-DD)" followed by a list of "- " items, each continued on lines indented
+# by two spaces. Anything may stand before the first entry; within an entry, another line
+# stops the conversion, so that nothing is dropped unseen.
+# Usage: include() it with these set, or cmake -DNEWS=NEWS.md -DOUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DCONTACT="Name <address>" -P debian-changelog.cmake
 file(READ "${NEWS}" news)
 string(REPLACE ";" "<semicolon>" news "${news}")
 string(REPLACE "\n" ";" lines "${news}")
@@ -23,7 +25,9 @@ endfunction()
 set(changelog "")
 set(first "")
 set(trailer "")
+set(number 0)
 foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
     if(line MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
         set(version ${CMAKE_MATCH_1})
         weekday(name ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
@@ -35,10 +39,16 @@ foreach(line IN LISTS lines)
         if(NOT first)
             set(first ${version})
         endif()
-    elseif(first AND line MATCHES "^- (.*)")
+    elseif(NOT first OR line STREQUAL "")
+        # The title and preamble, and blank lines, are not part of any entry.
+    elseif(line MATCHES "^- ([^ ].*)")
         string(APPEND changelog "  * ${CMAKE_MATCH_1}\n")
-    elseif(first AND line MATCHES "^  (.*)")
+    elseif(line MATCHES "^  ([^ ].*)")
         string(APPEND changelog "    ${CMAKE_MATCH_1}\n")
+    else()
+        string(REPLACE "<semicolon>" ";" line "${line}")
+        message(FATAL_ERROR "${NEWS}:${number}: cannot read this line of an entry (\"- \" starts a change, two "
+            "spaces continue it, \"## VERSION (YYYY-MM-DD)\" starts an entry): ${line}")
     endif()
 endforeach()
 if(NOT first STREQUAL VERSION)

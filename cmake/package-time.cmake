@@ -1,6 +1,10 @@
 # Read by cpack: stamps every archive entry with the time of the commit being packed, so that
 # two builds of the same commit give the same archive bytes. SOURCE_DATE_EPOCH, if set, wins;
 # an unpacked source archive, without git, has the time in cmake/commit-time.
+if(CPACK_PACKAGE_FILE_NAME STREQUAL CPACK_SOURCE_PACKAGE_FILE_NAME)
+    message(FATAL_ERROR "cpack would pack the working tree: the source archive is the commit, made by "
+        "cmake --workflow --preset package-source (or the build target source-archive)")
+endif()
 file(READ "${CPACK_TARNIVELLE_SOURCE_DIR}/cmake/commit-time" stamped_time)
 string(STRIP "${stamped_time}" stamped_time)
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH} AND stamped_time MATCHES "^[0-9]+$")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Clones this repository's HEAD twice, into two different folders under umasks 022 and 077,
 # builds and packs each configure preset named in both clones (the program alone; the release
-# preset packs the source archive too), and fails unless the executables, archives and Debian
+# preset packs the source archive too, with git archive), and fails unless the executables, archives and Debian
 # packages of the two come out byte-identical.
 # Usage: tests/reproducible.sh PRESET...   (release, linux-aarch64, linux-armv7, windows)
 set -euo pipefail
@@ -21,9 +21,10 @@ for mask in 022 077; do
         for preset in "$@"; do
             cmake --preset "$preset" -DBUILD_TESTING=OFF >/dev/null
             cmake --build "build/$preset" --config Release >/dev/null
-            (cd "build/$preset" && cpack -C Release >/dev/null)
+            # As .ci/release packs: entries owned by root, whoever packs.
+            (cd "build/$preset" && fakeroot cpack -C Release >/dev/null)
             if [[ $preset == release ]]; then
-                (cd "build/$preset" && cpack --config CPackSourceConfig.cmake >/dev/null)
+                cmake --build "build/$preset" --target source-archive >/dev/null
             fi
         done
     )
