@@ -5,7 +5,13 @@
 #include <random>
 #include <sstream>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,7 +52,44 @@ std::string quote(const fs::path& path)
 #endif
 }
 
-#ifndef _WIN32
+#ifdef _WIN32
+// Opens a file for a child's standard stream, or gives NULL: the child then starts without that handle.
+HANDLE stream_for_child(bool closed, const fs::path& file)
+{
+    if (closed)
+        return nullptr;
+    SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE handle = CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherited, CREATE_ALWAYS,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        throw std::runtime_error("cannot create " + file.string());
+    return handle;
+}
+
+// Starts `exe` in `work` by CreateProcess, whose STARTF_USESTDHANDLES can leave a standard handle
+// NULL, as a launcher without a console may: cmd always gives the child all three. Returns its status.
+int start_without_cmd(const fs::path& exe, const std::string& args, const fs::path& work, HANDLE out, HANDLE err)
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = nullptr;
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    std::wstring command = L"\"" + exe.wstring() + L"\"" + (args.empty() ? L"" : L" " + std::wstring(args.begin(), args.end()));
+    PROCESS_INFORMATION process{};
+    if (CreateProcessW(exe.c_str(), command.data(), nullptr, nullptr, TRUE, 0, nullptr, work.c_str(), &startup,
+                       &process) == 0)
+        throw std::runtime_error("CreateProcess cannot start " + exe.string() + ": error " +
+                                 std::to_string(GetLastError()));
+    WaitForSingleObject(process.hProcess, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return static_cast<int>(status);
+}
+#else
 const unsigned ordinary_id = 65534;  // nobody
 
 const std::string as_ordinary_user =
@@ -115,12 +158,14 @@ std::string expected_step(int n)
     return lines;
 }
 
-std::map<std::string, std::string> listing(const fs::path& folder)
+std::map<std::string, std::string> listing(const fs::path& folder, const std::set<std::string>& unread)
 {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_symlink())
+        if (unread.count(name) != 0)
+            entries[name] = "<not read>";
+        else if (entry.is_symlink())
             entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
         else if (entry.is_directory())
             entries[name] = "<dir>";
@@ -201,8 +246,18 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
     const std::string err = streams == Streams::stderr_closed ? " 2>&-" : " 2>" + quote(err_file);
 #else
     (void)user;
-    if (streams != Streams::captured || !launcher.empty())
-        throw std::logic_error("cmd cannot close a standard stream, and the tests know no launcher there");
+    if (!launcher.empty())
+        throw std::logic_error("the tests know no launcher on Windows");
+    if (streams != Streams::captured) {
+        HANDLE out = stream_for_child(streams == Streams::stdout_closed, out_file);
+        HANDLE err = stream_for_child(streams == Streams::stderr_closed, err_file);
+        const int status = start_without_cmd(exe, args, work, out, err);
+        for (HANDLE handle : {out, err})
+            if (handle != nullptr)
+                CloseHandle(handle);
+        return {status, out == nullptr ? std::string() : read_bytes(out_file),
+                err == nullptr ? std::string() : read_bytes(err_file)};
+    }
     const std::string change_dir = "cd /d ";
     const std::string out = " >" + quote(out_file);
     const std::string err = " 2>" + quote(err_file);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -23,7 +24,7 @@ struct Outcome {
     std::string err;  // everything it wrote to standard error
 };
 
-// Which standard stream, if any, the program starts with closed; closing one is POSIX only.
+// Which standard stream, if any, the program starts without: closed on POSIX, a NULL handle on Windows.
 enum class Streams : std::uint8_t { captured, stdout_closed, stderr_closed };
 enum class User : std::uint8_t { current, ordinary };  // ordinary: POSIX only
 
@@ -33,8 +34,9 @@ void write_bytes(const fs::path& file, const std::string& bytes);
 // The expected content of step file n, from tests/expected, with the platform's line ends.
 std::string expected_step(int n);
 
-// Name and content of every entry of a folder; a folder or other non-file reads as "<dir>" or "<other>".
-std::map<std::string, std::string> listing(const fs::path& folder);
+// Name and content of every entry of a folder; a folder or other non-file reads as "<dir>" or "<other>",
+// and the names in `unread` (such as a link to /dev/full, endless under Wine) as "<not read>".
+std::map<std::string, std::string> listing(const fs::path& folder, const std::set<std::string>& unread = {});
 
 #ifndef _WIN32
 // Whether a shell command succeeds, its output discarded.

@@ -37,23 +37,40 @@ std::string comma_decimal_locale()
     std::setlocale(LC_NUMERIC, "C");
     return found;
 }
+const char* const no_comma_locale = "no locale with a decimal comma is installed";
+#else
+// Under Wine the user's locale follows the host's LC_ALL, which CTest sets for this test alone, and
+// the program inherits it. The user's locale, if its decimal separator is a comma, or "".
+std::string comma_decimal_locale()
+{
+    const char* name = std::setlocale(LC_ALL, "");
+    const std::string found = name != nullptr && std::string(std::localeconv()->decimal_point) == "," ? name : "";
+    std::setlocale(LC_ALL, "C");
+    return found;
+}
+const char* const no_comma_locale = "the user's locale has no decimal comma: under Wine, CTest gives this test "
+                                    "LC_ALL=de_DE.UTF-8, which the host must have";
+#endif
 
 // The game reads 1,259921 as no pitch at all: the user's locale must not reach the numbers.
 TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
 {
     const std::string locale = comma_decimal_locale();
     if (locale.empty())
-        SKIP_OR_FAIL("no locale with a decimal comma is installed; on Debian: apt-get install locales && "
-                     "localedef -i de_DE -f UTF-8 de_DE.UTF-8");
+        SKIP_OR_FAIL(std::string(no_comma_locale) + "; on Debian: sudo apt-get install locales && "
+                     "sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8");
 
+#ifdef _WIN32
+    const Outcome outcome = run();
+#else
     const Outcome outcome = run("", Streams::captured, User::current, "env LC_ALL=" + locale);
+#endif
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.out, "");
     EXPECT_EQ(outcome.err, "");
     EXPECT_EQ(listing(work), all_steps());
 }
-#endif
 
 TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
 {
