@@ -44,9 +44,20 @@ need_packages() {
 }
 
 # A temporary folder of this run's own, which everyone may enter (the tests run the program as
-# the user nobody), and which goes when the run ends: Wine and lintian leave files in TMPDIR.
+# the user nobody), and which goes when the run ends: lintian leaves files in TMPDIR. Debian's
+# Wine keeps its server's files in TMPDIR/wine-XXXXXX, but Debian 13's aborts ("free(): invalid
+# pointer") whenever TMPDIR is set, so Wine runs without it (the windows preset's emulator starts
+# it with env -u TMPDIR), in /tmp, and end_run removes the folders that this run's Wine made there.
 private_tmpdir() {
     run_tmp=$(mktemp -d)
     chmod 755 "$run_tmp"
+    touch "$run_tmp/started"
     export TMPDIR=$run_tmp
+}
+# Stops the Wine server of the Windows build in the source folder $1, and removes what this run
+# left in the temporary folders.
+end_run() {
+    env -u TMPDIR WINEPREFIX="$1/build/windows/wineprefix" wineserver -k 2>/dev/null || true
+    find /tmp -maxdepth 1 -name 'wine-*' -user "$(id -u)" -newer "$run_tmp/started" -exec rm -rf {} + 2>/dev/null || true
+    rm -rf "$run_tmp"
 }
