@@ -1,4 +1,4 @@
-# Sourced by .ci/run and .ci/release: the Debian packages and the locale that they need, and
+# Sourced by .ci/run, .ci/release and .ci/readme-walk: the project's version, the Debian packages and the locale that they need, and
 # need_packages, which installs what is missing as root and, for anyone else, names it and fails.
 
 # What the release needs: the native and cross compilers, GoogleTest, QEMU and Wine to run the
@@ -8,6 +8,9 @@ release_packages=(cmake make g++ git libgtest-dev googletest util-linux strace l
                   g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf unzip)
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
+
+# The project's version, from project() in CMakeLists.txt.
+project_version() { sed -n 's/^project(tarnivelle-steps VERSION \([^ ]*\).*/\1/p' CMakeLists.txt; }
 
 # Prints the path of the first of the commands named that is installed.
 first_command() { for name; do command -v "$name" && return; done; return 1; }
