@@ -1,37 +1,51 @@
-# Sourced by .ci/run, .ci/release and .ci/readme-walk: the project's version, the Debian packages and the locale that they need, and
-# need_packages, which installs what is missing as root and, for anyone else, names it and fails.
+# Sourced by .ci/run, .ci/release and .ci/readme-walk: the project's version, the platforms of a
+# release, the Debian packages and the locale that they need, and the start and end of a run.
 
-# What the release needs: the native and cross compilers, GoogleTest, QEMU and Wine to run the
-# tests, the tools that the failure tests use, and fakeroot for packing. QEMU's user-mode
-# emulators are qemu-user-static on Debian 12 and qemu-user on 13; either name will do.
-release_packages=(cmake make g++ git libgtest-dev googletest util-linux strace locales fakeroot
-                  g++-mingw-w64-x86-64 wine wine64 g++-aarch64-linux-gnu g++-arm-linux-gnueabihf unzip)
+# The platforms of a release, one a row: the name in its downloads' names (also its package
+# preset's name), its configure preset, its Debian architecture ("-": no .deb), and the Debian
+# packages that build and test it; "qemu" stands for QEMU's user-mode emulators (need_packages).
+platforms=(
+    "linux-x86_64   test          amd64 g++"
+    "linux-aarch64  linux-aarch64 arm64 g++-aarch64-linux-gnu qemu"
+    "linux-armv7    linux-armv7   armhf g++-arm-linux-gnueabihf qemu"
+    "windows-x86_64 windows       -     g++-mingw-w64-x86-64 wine wine64"
+)
+# What every release needs besides: GoogleTest, the tools that the failure tests use, fakeroot
+# for packing, and unzip to look into the zip.
+release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
+for platform in "${platforms[@]}"; do
+    read -r _ _ _ packages <<<"$platform"
+    read -ra packages <<<"$packages"
+    release_packages+=("${packages[@]}")
+done
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
+# The locale of the tests of a decimal comma.
+locale_command=(localedef -i de_DE -f UTF-8 de_DE.UTF-8)
 
 # The project's version, from project() in CMakeLists.txt.
 project_version() { sed -n 's/^project(tarnivelle-steps VERSION \([^ ]*\).*/\1/p' CMakeLists.txt; }
 
-# Prints the path of the first of the commands named that is installed.
-first_command() { for name; do command -v "$name" && return; done; return 1; }
-
-# Installs the packages named that are missing, and the locale de_DE.UTF-8 that the tests of a
-# decimal comma use; as an ordinary user, lists what is missing, with the commands, and fails.
+# Installs the packages named that are missing, and the locale; as an ordinary user, lists what
+# is missing, with the commands, and fails. QEMU's user-mode emulators are the package
+# qemu-user-static on Debian 12 and qemu-user on 13.
 need_packages() {
-    local packages=("$@") missing=() p
-    if ! first_command qemu-aarch64-static qemu-aarch64 >/dev/null || ! first_command qemu-arm-static qemu-arm >/dev/null; then
-        # shellcheck disable=SC1091
-        . /etc/os-release
-        if [[ ${VERSION_ID:-} == 12 ]]; then packages+=(qemu-user-static); else packages+=(qemu-user); fi
-    fi
+    local packages=() missing=() p no_locale=
+    for p; do
+        if [[ $p == qemu ]]; then
+            p=qemu-user
+            # shellcheck disable=SC1091
+            [[ $(. /etc/os-release && echo "$VERSION_ID") != 12 ]] || p=qemu-user-static
+        fi
+        [[ " ${packages[*]} " == *" $p "* ]] || packages+=("$p")
+    done
     for p in "${packages[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    local no_locale=
     locale -a 2>/dev/null | grep -qx 'de_DE.utf8' || no_locale=1
     if [[ $(id -u) != 0 ]]; then
         ((${#missing[@]})) && echo "missing Debian packages: sudo apt-get install ${missing[*]}" >&2
-        [[ -n $no_locale ]] && echo "missing the locale de_DE.UTF-8: sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8" >&2
+        [[ -n $no_locale ]] && echo "missing the locale de_DE.UTF-8: sudo ${locale_command[*]}" >&2
         if ((${#missing[@]})) || [[ -n $no_locale ]]; then return 1; fi
         return 0
     fi
@@ -42,25 +56,34 @@ need_packages() {
     fi
     if [[ -n $no_locale ]]; then
         echo "generating the locale de_DE.UTF-8"
-        localedef -i de_DE -f UTF-8 de_DE.UTF-8
+        "${locale_command[@]}"
     fi
 }
 
-# A temporary folder of this run's own, which everyone may enter (the tests run the program as
-# the user nobody), and which goes when the run ends: lintian leaves files in TMPDIR. Debian's
-# Wine keeps its server's files in TMPDIR/wine-XXXXXX, but Debian 13's aborts ("free(): invalid
-# pointer") whenever TMPDIR is set, so Wine runs without it (the windows preset's emulator starts
-# it with env -u TMPDIR), in /tmp, and end_run removes the folders that this run's Wine made there.
-private_tmpdir() {
+# Starts a run in the source folder $top: every test runs (a missing tool or locale fails its
+# test instead of skipping it), warnings are errors, builds and tests use every core, and the
+# temporary folder is the run's own, which everyone may enter (the tests run the program as the
+# user nobody) and which goes when the run ends: lintian leaves files there.
+start_run() {
+    export TARNIVELLE_TESTS_SKIP_NOTHING=1 TARNIVELLE_WARNINGS_AS_ERRORS=ON
+    export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+    export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
     run_tmp=$(mktemp -d)
     chmod 755 "$run_tmp"
-    touch "$run_tmp/started"
     export TMPDIR=$run_tmp
+    trap end_run EXIT
 }
-# Stops the Wine server of the Windows build in the source folder $1, and removes what this run
-# left in the temporary folders.
+# Stops the Wine server of the Windows build, and removes what the run left in the temporary
+# folders. Wine, started without TMPDIR (cmake/wine), keeps its server's files in
+# /tmp/wine-XXXXXX/server-DEVICE-INODE, after the prefix's device and inode, both in hex.
 end_run() {
-    env -u TMPDIR WINEPREFIX="$1/build/windows/wineprefix" wineserver -k 2>/dev/null || true
-    find /tmp -maxdepth 1 -name 'wine-*' -user "$(id -u)" -newer "$run_tmp/started" -exec rm -rf {} + 2>/dev/null || true
+    local prefix=$top/build/windows/wineprefix server
+    if [[ -d $prefix ]]; then
+        "$top/cmake/wine" wineserver -k 2>/dev/null || true
+        server=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
+        for folder in /tmp/wine-*/"$server"; do
+            [[ -O $folder ]] && rm -rf "$folder" && rmdir "${folder%/*}" 2>/dev/null
+        done
+    fi
     rm -rf "$run_tmp"
 }

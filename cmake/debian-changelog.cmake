@@ -2,7 +2,9 @@
 # "## VERSION (YYYY-MM-DD)" followed by a list of "- " items, each continued on lines indented
 # by two spaces. Anything may stand before the first entry; within an entry, another line
 # stops the conversion, so that nothing is dropped unseen.
-# Usage: include() it with these set, or cmake -DNEWS=NEWS.md -DOUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DCONTACT="Name <address>" -P debian-changelog.cmake
+# Usage: include() it with these set, or
+#   cmake -DNEWS=NEWS.md -DOUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DCONTACT="Name <address>" \
+#       -P debian-changelog.cmake
 file(READ "${NEWS}" news)
 string(REPLACE ";" "<semicolon>" news "${news}")
 string(REPLACE "\n" ";" lines "${news}")
@@ -15,7 +17,8 @@ function(weekday out year month day)
     else()
         math(EXPR month "${month} - 3")
     endif()
-    math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400 + (153 * ${month} + 2) / 5 + ${day} - 719469")
+    math(EXPR days "${year} * 365 + ${year} / 4 - ${year} / 100 + ${year} / 400
+        + (153 * ${month} + 2) / 5 + ${day} - 719469")
     math(EXPR index "(${days} + 4) % 7")
     set(names Sun Mon Tue Wed Thu Fri Sat)
     list(GET names ${index} name)

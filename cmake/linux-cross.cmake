@@ -11,8 +11,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-find_program(TARNIVELLE_QEMU NAMES ${tarnivelle_qemu}-static ${tarnivelle_qemu}
+find_program(CMAKE_CROSSCOMPILING_EMULATOR NAMES ${tarnivelle_qemu}-static ${tarnivelle_qemu}
     DOC "QEMU's user-mode emulator, which runs the tests")
-if(TARNIVELLE_QEMU)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${TARNIVELLE_QEMU})
-endif()

@@ -28,15 +28,18 @@ fi
 
 status=0
 "$cmake" "-DNEWS=$news" "-DOUT=$scratch/changelog" -DPACKAGE=tarnivelle-steps "-DVERSION=$version" \
-    "-DCONTACT=A Packer <packer@example.org>" -P "$source/cmake/debian-changelog.cmake" >"$scratch/out" 2>&1 || status=$?
+    "-DCONTACT=A Packer <packer@example.org>" -P "$source/cmake/debian-changelog.cmake" >"$scratch/out" 2>&1 ||
+    status=$?
 # CMake folds long messages over lines: one line, single spaces.
 tr -s '\n ' '  ' < "$scratch/out" > "$scratch/log"
 case $row in
     readable)
         [ "$status" -eq 0 ] || { cat "$scratch/log" >&2; exit 1; }
-        cmp "$scratch/changelog" "$source/tests/changelog/changelog" || { diff "$source/tests/changelog/changelog" "$scratch/changelog" >&2; exit 1; } ;;
+        cmp "$scratch/changelog" "$source/tests/changelog/changelog" ||
+            { diff "$source/tests/changelog/changelog" "$scratch/changelog" >&2; exit 1; } ;;
     other-version)
-        [ "$status" -ne 0 ] && grep -q "NEWS.md: the newest entry is for version '1.1.0', but the project's version is" "$scratch/log" ||
+        [ "$status" -ne 0 ] &&
+            grep -q "NEWS.md: the newest entry is for version '1.1.0', but the project's version is" "$scratch/log" ||
             { cat "$scratch/log" >&2; echo "a NEWS.md for another version was taken" >&2; exit 1; }
         [ ! -e "$scratch/changelog" ] || { echo "a changelog was written all the same" >&2; exit 1; } ;;
     *)

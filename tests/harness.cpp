@@ -67,9 +67,13 @@ HANDLE stream_for_child(bool closed, const fs::path& file)
 }
 
 // Starts `exe` in `work` by CreateProcess, whose STARTF_USESTDHANDLES can leave a standard handle
-// NULL, as a launcher without a console may: cmd always gives the child all three. Returns its status.
-int start_without_cmd(const fs::path& exe, const std::string& args, const fs::path& work, HANDLE out, HANDLE err)
+// NULL, as a launcher without a console may: cmd always gives the child all three. Its standard
+// output and error go to files in `root`, as run() names them.
+Outcome start_without_cmd(const fs::path& exe, const std::string& args, const fs::path& work, Streams streams,
+                          const fs::path& root)
 {
+    HANDLE out = stream_for_child(streams == Streams::stdout_closed, root / "stdout");
+    HANDLE err = stream_for_child(streams == Streams::stderr_closed, root / "stderr");
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -87,7 +91,11 @@ int start_without_cmd(const fs::path& exe, const std::string& args, const fs::pa
     GetExitCodeProcess(process.hProcess, &status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return static_cast<int>(status);
+    for (HANDLE handle : {out, err})
+        if (handle != nullptr)
+            CloseHandle(handle);
+    return {static_cast<int>(status), out == nullptr ? std::string() : read_bytes(root / "stdout"),
+            err == nullptr ? std::string() : read_bytes(root / "stderr")};
 }
 #else
 const unsigned ordinary_id = 65534;  // nobody
@@ -248,16 +256,8 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
     (void)user;
     if (!launcher.empty())
         throw std::logic_error("the tests know no launcher on Windows");
-    if (streams != Streams::captured) {
-        HANDLE out = stream_for_child(streams == Streams::stdout_closed, out_file);
-        HANDLE err = stream_for_child(streams == Streams::stderr_closed, err_file);
-        const int status = start_without_cmd(exe, args, work, out, err);
-        for (HANDLE handle : {out, err})
-            if (handle != nullptr)
-                CloseHandle(handle);
-        return {status, out == nullptr ? std::string() : read_bytes(out_file),
-                err == nullptr ? std::string() : read_bytes(err_file)};
-    }
+    if (streams != Streams::captured)
+        return start_without_cmd(exe, args, work, streams, root);
     const std::string change_dir = "cd /d ";
     const std::string out = " >" + quote(out_file);
     const std::string err = " 2>" + quote(err_file);

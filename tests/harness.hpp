@@ -19,7 +19,7 @@ inline const std::string eol = "\n";
 #endif
 
 struct Outcome {
-    int status;       // exit status, or -1 if the program did not exit normally
+    int status;       // exit status; through the shell 128 + N when signal N ended the program, -1 if the shell died
     std::string out;  // everything it wrote to standard output
     std::string err;  // everything it wrote to standard error
 };

@@ -43,8 +43,10 @@ const char* const no_comma_locale = "no locale with a decimal comma is installed
 // the program inherits it. The user's locale, if its decimal separator is a comma, or "".
 std::string comma_decimal_locale()
 {
+    std::string found;
     const char* name = std::setlocale(LC_ALL, "");
-    const std::string found = name != nullptr && std::string(std::localeconv()->decimal_point) == "," ? name : "";
+    if (name != nullptr && std::string(std::localeconv()->decimal_point) == ",")
+        found = name;
     std::setlocale(LC_ALL, "C");
     return found;
 }
@@ -57,8 +59,7 @@ TEST_F(StepsTest, WritesTheSameFilesUnderACommaDecimalLocale)
 {
     const std::string locale = comma_decimal_locale();
     if (locale.empty())
-        SKIP_OR_FAIL(std::string(no_comma_locale) + "; on Debian: sudo apt-get install locales && "
-                     "sudo localedef -i de_DE -f UTF-8 de_DE.UTF-8");
+        SKIP_OR_FAIL(std::string(no_comma_locale) + "; on Debian: " STEPS_COMMA_LOCALE_HOW);
 
 #ifdef _WIN32
     const Outcome outcome = run();
@@ -90,7 +91,7 @@ TEST_F(StepsTest, ReplacesExistingStepFilesAndRerunsGiveTheSameBytes)
 
 class DirectoryInTheWay : public StepsTest, public ::testing::WithParamInterface<int> {};
 
-// The first step (stdout still on the start-up target), a middle one and the last.
+// The first step, a middle one and the last.
 TEST_P(DirectoryInTheWay, IsReportedLeftAloneAndTheOtherStepsAreWritten)
 {
     const std::string name = std::to_string(GetParam()) + ".mcfunction";
