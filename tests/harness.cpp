@@ -245,10 +245,8 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
 {
     const fs::path out_file = root / "stdout";
     const fs::path err_file = root / "stderr";
-    std::string as_user;
 #ifndef _WIN32
-    if (user == User::ordinary && is_root())
-        as_user = as_ordinary_user;
+    const std::string as_user = user == User::ordinary && is_root() ? as_ordinary_user : "";
     const std::string change_dir = "cd ";
     const std::string out = streams == Streams::stdout_closed ? " >&-" : " >" + quote(out_file);
     const std::string err = streams == Streams::stderr_closed ? " 2>&-" : " 2>" + quote(err_file);
@@ -258,6 +256,7 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
         throw std::logic_error("the tests know no launcher on Windows");
     if (streams != Streams::captured)
         return start_without_cmd(exe, args, work, streams, root);
+    const std::string as_user;
     const std::string change_dir = "cd /d ";
     const std::string out = " >" + quote(out_file);
     const std::string err = " 2>" + quote(err_file);
@@ -266,9 +265,11 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
                                 (*emulator == '\0' ? "" : std::string(emulator) + " ") + quote(exe) + (args.empty() ? "" : " " + args) +
                                 out + err;
 
-    int status = std::system(command.c_str());
 #ifndef _WIN32
-    status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    const int shell = std::system(command.c_str());
+    const int status = WIFEXITED(shell) ? WEXITSTATUS(shell) : -1;
+#else
+    const int status = std::system(command.c_str());
 #endif
     return {status, streams == Streams::stdout_closed ? std::string() : read_bytes(out_file),
             streams == Streams::stderr_closed ? std::string() : read_bytes(err_file)};
