@@ -14,9 +14,7 @@ platforms=(
 # for packing, and unzip to look into the zip.
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
 for platform in "${platforms[@]}"; do
-    read -r _ _ _ packages <<<"$platform"
-    read -ra packages <<<"$packages"
-    release_packages+=("${packages[@]}")
+    read -ra row <<<"$platform" && release_packages+=("${row[@]:3}")
 done
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
