@@ -2,7 +2,7 @@
 # release, the Debian packages and the locale that they need, and the start and end of a run.
 
 # The platforms of a release, one a row: the name in its downloads' names (also its package
-# preset's name), its configure preset, its Debian architecture ("-": no .deb), and the Debian
+# preset's name), its configure preset, its Debian architecture ("-": a zip, no .deb), and the Debian
 # packages that build and test it; "qemu" stands for QEMU's user-mode emulators (need_packages).
 platforms=(
     "linux-x86_64   test          amd64 g++"
@@ -23,6 +23,13 @@ locale_command=(localedef -i de_DE -f UTF-8 de_DE.UTF-8)
 
 # The project's version, from project() in CMakeLists.txt.
 project_version() { sed -n 's/^project(tarnivelle-steps VERSION \([^ ]*\).*/\1/p' CMakeLists.txt; }
+# The file names of the downloads of the platform in row $1, for the version $2.
+downloads_of() {
+    local name deb
+    read -r name _ deb _ <<<"$1"
+    if [[ $deb == - ]]; then echo "tarnivelle-steps-$2-$name.zip"
+    else echo "tarnivelle-steps-$2-$name.tar.gz tarnivelle-steps_$2_$deb.deb"; fi
+}
 
 # Installs the packages named that are missing, and the locale; as an ordinary user, lists what
 # is missing, with the commands, and fails. QEMU's user-mode emulators are the package
