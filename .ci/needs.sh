@@ -87,7 +87,7 @@ end_run() {
         "$top/cmake/wine" wineserver -k 2>/dev/null || true
         server=server-$(stat -c %D "$prefix")-$(printf %x "$(stat -c %i "$prefix")")
         for folder in /tmp/wine-*/"$server"; do
-            [[ -O $folder ]] && rm -rf "$folder" && rmdir "${folder%/*}" 2>/dev/null
+            if [[ -O $folder ]]; then rm -rf "$folder"; rmdir "${folder%/*}" 2>/dev/null || true; fi
         done
     fi
     rm -rf "$run_tmp"
