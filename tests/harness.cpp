@@ -68,12 +68,12 @@ HANDLE stream_for_child(bool closed, const fs::path& file)
 
 // Starts `exe` in `work` by CreateProcess, whose STARTF_USESTDHANDLES can leave a standard handle
 // NULL, as a launcher without a console may: cmd always gives the child all three. Its standard
-// output and error go to files in `root`, as run() names them.
+// output and error go to the files named, unless closed.
 Outcome start_without_cmd(const fs::path& exe, const std::string& args, const fs::path& work, Streams streams,
-                          const fs::path& root)
+                          const fs::path& out_file, const fs::path& err_file)
 {
-    HANDLE out = stream_for_child(streams == Streams::stdout_closed, root / "stdout");
-    HANDLE err = stream_for_child(streams == Streams::stderr_closed, root / "stderr");
+    HANDLE out = stream_for_child(streams == Streams::stdout_closed, out_file);
+    HANDLE err = stream_for_child(streams == Streams::stderr_closed, err_file);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -94,8 +94,8 @@ Outcome start_without_cmd(const fs::path& exe, const std::string& args, const fs
     for (HANDLE handle : {out, err})
         if (handle != nullptr)
             CloseHandle(handle);
-    return {static_cast<int>(status), out == nullptr ? std::string() : read_bytes(root / "stdout"),
-            err == nullptr ? std::string() : read_bytes(root / "stderr")};
+    return {static_cast<int>(status), out == nullptr ? std::string() : read_bytes(out_file),
+            err == nullptr ? std::string() : read_bytes(err_file)};
 }
 #else
 const unsigned ordinary_id = 65534;  // nobody
@@ -255,7 +255,7 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
     if (!launcher.empty())
         throw std::logic_error("the tests know no launcher on Windows");
     if (streams != Streams::captured)
-        return start_without_cmd(exe, args, work, streams, root);
+        return start_without_cmd(exe, args, work, streams, out_file, err_file);
     const std::string as_user;
     const std::string change_dir = "cd /d ";
     const std::string out = " >" + quote(out_file);
