@@ -51,8 +51,7 @@ need_packages() {
     if [[ $(id -u) != 0 ]]; then
         ((${#missing[@]})) && echo "missing Debian packages: sudo apt-get install ${missing[*]}" >&2
         [[ -n $no_locale ]] && echo "missing the locale de_DE.UTF-8: sudo ${locale_command[*]}" >&2
-        if ((${#missing[@]})) || [[ -n $no_locale ]]; then return 1; fi
-        return 0
+        if ((${#missing[@]})) || [[ -n $no_locale ]]; then return 1; else return 0; fi
     fi
     if ((${#missing[@]})); then
         echo "installing: ${missing[*]}"
