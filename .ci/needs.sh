@@ -1,15 +1,9 @@
 # Sourced by .ci/run, .ci/release and .ci/readme-walk: the project's version, the platforms of a
 # release, the Debian packages and the locale that they need, and the start and end of a run.
 
-# The platforms of a release, one a row: the name in its downloads' names (also its package
-# preset's name), its configure preset, its Debian architecture ("-": a zip, no .deb), and the Debian
-# packages that build and test it; "qemu" stands for QEMU's user-mode emulators (need_packages).
-platforms=(
-    "linux-x86_64   test          amd64 g++"
-    "linux-aarch64  linux-aarch64 arm64 g++-aarch64-linux-gnu qemu"
-    "linux-armv7    linux-armv7   armhf g++-arm-linux-gnueabihf qemu"
-    "windows-x86_64 windows       -     g++-mingw-w64-x86-64 wine wine64"
-)
+# The platforms of a release, in cmake/platforms; "qemu" stands for QEMU's user-mode emulators
+# (need_packages).
+mapfile -t platforms < <(grep '^[a-z]' cmake/platforms)
 # What every release needs besides: GoogleTest, the tools that the failure tests use, fakeroot
 # for packing, and unzip to look into the zip.
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
@@ -18,8 +12,8 @@ for platform in "${platforms[@]}"; do
 done
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
-# The locale of the tests of a decimal comma.
-locale_command=(localedef -i de_DE -f UTF-8 de_DE.UTF-8)
+# The locale of the tests of a decimal comma, as tests/CMakeLists.txt makes it.
+read -ra locale_command < <(sed -n 's/^set(comma_locale_command \(.*\))$/\1/p' tests/CMakeLists.txt)
 
 # The project's version, from project() in CMakeLists.txt.
 project_version() { sed -n 's/^project(tarnivelle-steps VERSION \([^ ]*\).*/\1/p' CMakeLists.txt; }

@@ -15,6 +15,25 @@ TEST_F(StepsTest, WritesAllStepsWithStandardOutputClosedAtStart)
     EXPECT_EQ(listing(work), all_steps());
 }
 
+// The program only writes its files: one that its owner may write but not read is replaced all the same.
+TEST_F(StepsTest, ReplacesAStepFileThatItsOwnerMayWriteButNotRead)
+{
+    const std::string why_not = let_ordinary_user_run();
+    if (!why_not.empty())
+        SKIP_OR_FAIL(why_not);
+    give_to_ordinary_user(work);
+    write_bytes(work / "5.mcfunction", std::string(1000, 'x') + "\n");
+    give_to_ordinary_user(work / "5.mcfunction");
+    fs::permissions(work / "5.mcfunction", fs::perms::owner_write);
+
+    const Outcome outcome = run("", Streams::captured, User::ordinary);
+
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "");
+    fs::permissions(work / "5.mcfunction", fs::perms::owner_read, fs::perm_options::add);
+    EXPECT_EQ(listing(work), all_steps());
+}
+
 struct Failure {
     const char* name;
     void (*in_the_way)(const fs::path& work);  // puts what stops the program into its folder
