@@ -50,8 +50,8 @@ std::string comma_decimal_locale()
     std::setlocale(LC_ALL, "C");
     return found;
 }
-const char* const no_comma_locale = "the user's locale has no decimal comma: under Wine, CTest gives this test "
-                                    "LC_ALL=de_DE.UTF-8, which the host must have";
+const char* const no_comma_locale = "the user's locale has no decimal comma: under Wine, CTest gives this test LC_ALL "
+                                    "set to the first of " STEPS_COMMA_LOCALES " that the host had at configure time";
 #endif
 
 // The game reads 1,259921 as no pitch at all: the user's locale must not reach the numbers.
