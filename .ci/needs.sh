@@ -1,15 +1,12 @@
 # Sourced by .ci/run, .ci/release and .ci/readme-walk: the project's version, the platforms of a
 # release, the Debian packages and the locale that they need, and the start and end of a run.
 
-# The platforms of a release, in cmake/platforms; "qemu" stands for QEMU's user-mode emulators
-# (need_packages).
+# The platforms of a release, from cmake/platforms; "qemu" is QEMU's user-mode emulators (need_packages).
 mapfile -t platforms < <(grep '^[a-z]' cmake/platforms)
 # What every release needs besides: GoogleTest, the tools that the failure tests use, fakeroot
 # for packing, and unzip to look into the zip.
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
-for platform in "${platforms[@]}"; do
-    read -ra row <<<"$platform" && release_packages+=("${row[@]:3}")
-done
+for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
 # The locale of the tests of a decimal comma, as tests/CMakeLists.txt makes it.
