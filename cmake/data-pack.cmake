@@ -1,0 +1,48 @@
+# Makes the ready data pack OUT/NAME.zip, with its checksum, from pack/ and the step files that
+# PROGRAM writes. Releases before 1.21 read the folders function/ and tags/function/ as functions/
+# and tags/functions/, so the pack holds both. Files are 0644, entries in name order and dated by
+# the commit, with the packer's user and group: run it under fakeroot for root's, as the release does.
+# Usage: cmake -DSOURCE_DIR=... -DPROGRAM=... -DOUT=folder -DNAME=... -P data-pack.cmake
+cmake_policy(VERSION 3.25)
+set(stage "${OUT}/data-pack")
+file(REMOVE_RECURSE "${stage}")
+file(COPY "${SOURCE_DIR}/pack/" DESTINATION "${stage}")
+# The fourteen particle functions share one text.
+set(particle "${stage}/data/zelk/function/tarnivelle/particle")
+foreach(step RANGE 1 13)
+    file(COPY_FILE "${particle}/0.mcfunction" "${particle}/${step}.mcfunction")
+endforeach()
+file(GLOB function_folders LIST_DIRECTORIES true "${stage}/data/*/function" "${stage}/data/*/tags/function")
+foreach(folder IN LISTS function_folders)
+    file(COPY "${folder}/" DESTINATION "${folder}s")
+endforeach()
+foreach(folder function functions)
+    execute_process(COMMAND "${PROGRAM}" WORKING_DIRECTORY "${stage}/data/zelk/${folder}/tarnivelle"
+        RESULT_VARIABLE failed ERROR_VARIABLE said)
+    if(failed OR said)
+        message(FATAL_ERROR "${PROGRAM} did not write the step files into data/zelk/${folder}/tarnivelle "
+            "(status ${failed}): ${said}")
+    endif()
+endforeach()
+file(CHMOD_RECURSE "${stage}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
+    DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+
+# The files alone, in name order (GLOB sorts): a folder given to tar would be read in the file
+# system's order. Zip stores local times, so the entries are dated in UTC.
+file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
+list(JOIN files "\n" listed)
+file(WRITE "${OUT}/data-pack.files" "${listed}\n")
+set(tarnivelle_source_dir "${SOURCE_DIR}")
+include("${SOURCE_DIR}/cmake/source-date-epoch.cmake")
+string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
+set(archive "${OUT}/${NAME}.zip")
+file(REMOVE "${archive}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf "${archive}" --format=zip
+        "--mtime=${mtime}" "--files-from=${OUT}/data-pack.files"
+    WORKING_DIRECTORY "${stage}" RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "cannot write ${archive}")
+endif()
+file(SHA256 "${archive}" sum)
+file(WRITE "${archive}.sha256" "${sum}  ${NAME}.zip\n")
+message(STATUS "data pack: ${archive}")

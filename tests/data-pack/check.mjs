@@ -1,0 +1,150 @@
+// Checks an unpacked data pack, and the mcfunction blocks of the docs, with Spyglass's parser of
+// the game's command language and the command trees of minecraft-data. Each problem is one line
+// that names the release or the folder layout, and the file; the status is 1 if there is any.
+// Usage: node check.mjs PACK-FOLDER DOC.md...
+import * as core from '@spyglassmc/core'
+import { NodeJsExternals } from '@spyglassmc/core/lib/nodejs.js'
+import * as je from '@spyglassmc/java-edition'
+import * as nbt from '@spyglassmc/nbt'
+import { existsSync, mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs'
+import { createRequire } from 'node:module'
+import { tmpdir } from 'node:os'
+import { join, relative } from 'node:path'
+import { pathToFileURL } from 'node:url'
+
+const [pack, ...docs] = process.argv.slice(2)
+// Each folder layout, and the releases that read it whose command trees minecraft-data holds: the
+// oldest and a late one before 1.21, an early one and the newest from 1.21.
+const layouts = [
+  { name: '1.14.4 to 1.20.6', releases: ['1.14.4', '1.20.5'],
+    folders: { function: 'functions', 'tag/function': 'tags/functions', 'tag/entity_type': 'tags/entity_types' } },
+  { name: '1.21 and later', releases: ['1.21.5', '26.1'],
+    folders: { function: 'function', 'tag/function': 'tags/function', 'tag/entity_type': 'tags/entity_type' } },
+]
+// The objectives that the step files read, which a load function must add.
+const objectives = ['zelk_uuidll', 'zelk_to_uuidll', 'zelk_calc']
+
+let problems = 0
+const problem = (line) => { problems++; console.log(line) }
+
+// minecraft-data's tree (children as a list, "redirects", "parser" with its "modifier") in the
+// form that Spyglass reads, the game's own (children by name, "redirect", "parser", "properties").
+const require = createRequire(import.meta.url)
+function tree(node) {
+  const converted = { type: node.type }
+  if (node.children.length) converted.children = Object.fromEntries(node.children.map((c) => [c.name, tree(c)]))
+  if (node.executable) converted.executable = true
+  if (node.redirects.length) converted.redirect = node.redirects
+  if (node.parser) converted.parser = node.parser.parser
+  if (node.parser?.modifier) converted.properties = node.parser.modifier
+  return converted
+}
+
+// A Spyglass project that knows only the commands of `release`, in an empty folder of its own.
+const scratch = mkdtempSync(join(tmpdir(), 'data-pack-check-'))
+async function parserOf(release) {
+  const root = pathToFileURL(mkdtempSync(join(scratch, `${release}-`))).href + '/'
+  const commands = tree(require(`minecraft-data/minecraft-data/data/pc/${release}/commands.json`).root)
+  const quiet = { log() {}, info() {}, warn() {}, error: (...said) => console.error(release, ...said) }
+  const service = new core.Service({ logger: quiet, project: {
+    cacheRoot: root, projectRoots: [root], externals: NodeJsExternals,
+    defaultConfig: core.ConfigService.merge(core.VanillaConfig, { env: { gameVersion: release, dependencies: [] } }),
+    initializers: [(ctx) => { je.mcf.initialize(ctx, commands, release); nbt.initialize(ctx) }],
+  } })
+  await service.project.init()
+  await service.project.ready()
+  let opened = 0
+  // The syntax errors of `text`, each as "line:column: message", and the resources it names.
+  return async (text) => {
+    const uri = `${root}data/check/function/${opened++}.mcfunction`
+    await service.project.onDidOpen(uri, 'mcfunction', 1, text)
+    const { doc, node } = await service.project.ensureClientManagedChecked(uri)
+    const errors = core.FileNode.getErrors(node).filter((e) => e.severity === core.ErrorSeverity.Error)
+      .map((e) => { const at = doc.positionAt(e.range.start); return `${at.line + 1}:${at.character + 1}: ${e.message}` })
+    const names = []
+    core.traversePreOrder(node, () => true, core.ResourceLocationNode.is, (n) => {
+      const category = n.options.category && (n.isTag ? `tag/${n.options.category}` : n.options.category)
+      names.push({ category, id: core.ResourceLocationNode.toString(n, 'full') })
+    })
+    service.project.onDidClose(uri)
+    return { errors, names }
+  }
+}
+const releases = [...new Set(layouts.flatMap((l) => l.releases))]
+const parsers = Object.fromEntries(await Promise.all(releases.map(async (r) => [r, await parserOf(r)])))
+
+const filesUnder = (folder) => !existsSync(folder) ? [] : readdirSync(folder, { recursive: true, withFileTypes: true })
+  .filter((e) => e.isFile()).map((e) => relative(pack, join(e.parentPath ?? e.path, e.name))).sort()
+const allFiles = filesUnder(pack)
+for (const file of allFiles.filter((f) => f.endsWith('.json') || f.endsWith('.mcmeta'))) {
+  try { JSON.parse(readFileSync(join(pack, file), 'utf8')) } catch (e) { problem(`${file}: not JSON: ${e.message}`) }
+}
+
+for (const layout of layouts) {
+  // The file of resource `id` ("namespace:path") of `category` in this layout.
+  const fileOf = (category, id) => {
+    const [namespace, path] = id.split(':')
+    return `data/${namespace}/${layout.folders[category]}/${path}.${category === 'function' ? 'mcfunction' : 'json'}`
+  }
+  const names = (file, category, id) => {
+    if (layout.folders[category] && !id.startsWith('minecraft:') && !allFiles.includes(fileOf(category, id)))
+      problem(`${layout.name}: ${file}: names ${category} ${id}, and ${fileOf(category, id)} is not in the pack`)
+  }
+  const functions = allFiles.filter((f) => f.split('/')[2] === layout.folders.function && f.endsWith('.mcfunction'))
+  if (functions.length === 0) problem(`${layout.name}: no functions in data/*/${layout.folders.function}/`)
+  for (const file of functions) {
+    const text = readFileSync(join(pack, file), 'utf8')
+    for (const release of layout.releases) {
+      const parsed = await parsers[release](text)
+      for (const error of parsed.errors) problem(`${release}: ${file}:${error}`)
+      if (release === layout.releases[0]) for (const { category, id } of parsed.names) names(file, category, id)
+    }
+  }
+  for (const category of ['tag/function', 'tag/entity_type']) {
+    for (const file of allFiles.filter((f) => f.split('/').slice(2, 4).join('/') === layout.folders[category])) {
+      let values = []
+      try { values = JSON.parse(readFileSync(join(pack, file), 'utf8')).values } catch { continue }
+      if (!Array.isArray(values) || values.length === 0) problem(`${layout.name}: ${file}: names nothing`)
+      for (const value of values ?? []) {
+        const id = typeof value === 'string' ? value : value.id
+        if (category === 'tag/function') names(file, id.startsWith('#') ? category : 'function', id.replace(/^#/, ''))
+      }
+    }
+  }
+  // The functions that the tag minecraft:load names must add the objectives that the steps read.
+  const loadTag = join(pack, fileOf('tag/function', 'minecraft:load'))
+  const loaded = existsSync(loadTag) ? JSON.parse(readFileSync(loadTag, 'utf8')).values ?? [] : []
+  const added = loaded.map((id) => join(pack, fileOf('function', id))).filter(existsSync)
+    .flatMap((f) => [...readFileSync(f, 'utf8').matchAll(/^scoreboard objectives add (\S+) /gm)].map((m) => m[1]))
+  for (const objective of objectives.filter((o) => !added.includes(o)))
+    problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective}`)
+}
+
+// The docs: every mcfunction block parses in every release; a block shown as a file of the pack
+// (its paragraph ends in "`PATH`:") holds what the pack's file holds.
+for (const doc of docs) {
+  const lines = readFileSync(doc, 'utf8').split('\n')
+  for (let n = 0; n < lines.length; n++) {
+    const fence = lines[n].match(/^```(\w*)$/)
+    if (!fence || !fence[1]) continue
+    const start = n + 1
+    while (n + 1 < lines.length && lines[++n] !== '```');
+    const text = lines.slice(start, n).join('\n') + '\n'
+    const shown = lines[start - 2] === '' ? lines[start - 3] : lines[start - 2]
+    const file = shown?.match(/`(pack\.mcmeta|data\/[^` ]+)`:$/)?.[1]
+    if (file && allFiles.includes(file) && readFileSync(join(pack, file), 'utf8') !== text)
+      problem(`${doc}:${start}: shows ${file} otherwise than the pack holds it`)
+    else if (file && !allFiles.includes(file)) problem(`${doc}:${start}: shows ${file}, which the pack does not hold`)
+    if (fence[1] !== 'mcfunction') continue
+    for (const release of releases) {
+      for (const error of (await parsers[release](text)).errors) {
+        const [line, ...rest] = error.split(':')
+        problem(`${release}: ${doc}:${start + Number(line) - 1}:${rest.join(':')}`)
+      }
+    }
+  }
+}
+rmSync(scratch, { recursive: true, force: true })
+console.log(problems ? `data pack check: ${problems} problems` :
+  `data pack check: every function parses in ${releases.join(', ')}, and every name it uses is in the pack`)
+process.exit(problems ? 1 : 0)
