@@ -7,8 +7,9 @@ mapfile -t platforms < <(grep '^[a-z]' cmake/platforms)
 # for packing, and unzip to look into the zip.
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
 for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
-# What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
-ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
+# What CI adds: the linters, man to find the manual page, mmdebstrap to make a fresh Debian, and
+# Node.js with npm for the data pack's check (tests/data-pack).
+ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap nodejs npm)
 # The locale of the tests of a decimal comma, as tests/CMakeLists.txt makes it.
 read -ra locale_command < <(sed -n 's/^set(comma_locale_command \(.*\))$/\1/p' tests/CMakeLists.txt)
 
@@ -24,7 +25,8 @@ downloads_of() {
 
 # Installs the packages named that are missing, and the locale; as an ordinary user, lists what
 # is missing, with the commands, and fails. QEMU's user-mode emulators are the package
-# qemu-user-static on Debian 12 and qemu-user on 13.
+# qemu-user-static on Debian 12 and qemu-user on 13. A node and an npm on the PATH, from Debian
+# or not, do for the packages nodejs and npm.
 need_packages() {
     local packages=() missing=() p no_locale=
     for p; do
@@ -33,6 +35,8 @@ need_packages() {
             # shellcheck disable=SC1091
             [[ $(. /etc/os-release && echo "$VERSION_ID") != 12 ]] || p=qemu-user-static
         fi
+        [[ $p == nodejs ]] && command -v node >/dev/null && continue
+        [[ $p == npm ]] && command -v npm >/dev/null && continue
         [[ " ${packages[*]} " == *" $p "* ]] || packages+=("$p")
     done
     for p in "${packages[@]}"; do

@@ -133,13 +133,13 @@ for (const doc of docs) {
     const shown = lines[start - 2] === '' ? lines[start - 3] : lines[start - 2]
     const file = shown?.match(/`(pack\.mcmeta|data\/[^` ]+)`:$/)?.[1]
     if (file && allFiles.includes(file) && readFileSync(join(pack, file), 'utf8') !== text)
-      problem(`${doc}:${start}: shows ${file} otherwise than the pack holds it`)
-    else if (file && !allFiles.includes(file)) problem(`${doc}:${start}: shows ${file}, which the pack does not hold`)
+      problem(`${doc}:${start + 1}: shows ${file} otherwise than the pack holds it`)
+    else if (file && !allFiles.includes(file)) problem(`${doc}:${start + 1}: shows ${file}, which the pack does not hold`)
     if (fence[1] !== 'mcfunction') continue
     for (const release of releases) {
       for (const error of (await parsers[release](text)).errors) {
         const [line, ...rest] = error.split(':')
-        problem(`${release}: ${doc}:${start + Number(line) - 1}:${rest.join(':')}`)
+        problem(`${release}: ${doc}:${start + Number(line)}:${rest.join(':')}`)
       }
     }
   }
