@@ -86,3 +86,33 @@ end_run() {
     fi
     rm -rf "$run_tmp"
 }
+
+# Steps side by side: in_background NAME COMMAND... starts the command, with errexit, its output
+# kept in a log; await_all shows each log whole as its step ends, with the step's seconds, and
+# fails naming every step that failed.
+background=()
+in_background() {
+    local name=$1 log
+    shift
+    log=$(mktemp "${TMPDIR:-/tmp}/step.XXXXXX")
+    (set +e; start=$SECONDS; (set -e; "$@") >"$log" 2>&1; echo "$? $((SECONDS - start))" >>"$log.status") &
+    background+=("$!:$log:$name")
+}
+await_all() {
+    local pid entry log name status seconds failed=() others e
+    while ((${#background[@]})); do
+        wait -n -p pid "${background[@]%%:*}" || true
+        for entry in "${background[@]}"; do [[ ${entry%%:*} == "$pid" ]] && break; done
+        log=${entry#*:} && name=${log#*:} && log=${log%%:*}
+        read -r status seconds <"$log.status"
+        echo; echo "== $name"
+        cat "$log"
+        echo "== $name: $([[ $status == 0 ]] && echo "done" || echo "FAILED with status $status") in ${seconds}s"
+        ((status == 0)) || failed+=("$name")
+        rm -f "$log" "$log.status"
+        others=()
+        for e in "${background[@]}"; do [[ $e == "$entry" ]] || others+=("$e"); done
+        background=("${others[@]}")
+    done
+    ((${#failed[@]} == 0)) || { echo "failed: $(printf '%s; ' "${failed[@]}")" >&2; return 1; }
+}

@@ -28,17 +28,16 @@ file(CHMOD_RECURSE "${stage}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ
     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 # The files alone, in name order (GLOB sorts): a folder given to tar would be read in the file
-# system's order. Zip stores local times, so the entries are dated in UTC.
+# system's order. tar dates every entry by SOURCE_DATE_EPOCH; zip stores local times, so in UTC.
 file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
 list(JOIN files "\n" listed)
 file(WRITE "${OUT}/data-pack.files" "${listed}\n")
 set(tarnivelle_source_dir "${SOURCE_DIR}")
 include("${SOURCE_DIR}/cmake/source-date-epoch.cmake")
-string(TIMESTAMP mtime "%Y-%m-%d %H:%M:%S UTC" UTC)
 set(archive "${OUT}/${NAME}.zip")
 file(REMOVE "${archive}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf "${archive}" --format=zip
-        "--mtime=${mtime}" "--files-from=${OUT}/data-pack.files"
+        "--files-from=${OUT}/data-pack.files"
     WORKING_DIRECTORY "${stage}" RESULT_VARIABLE failed)
 if(failed)
     message(FATAL_ERROR "cannot write ${archive}")
