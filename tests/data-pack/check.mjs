@@ -76,8 +76,10 @@ const parsers = Object.fromEntries(await Promise.all(releases.map(async (r) => [
 const filesUnder = (folder) => !existsSync(folder) ? [] : readdirSync(folder, { recursive: true, withFileTypes: true })
   .filter((e) => e.isFile()).map((e) => relative(pack, join(e.parentPath ?? e.path, e.name))).sort()
 const allFiles = filesUnder(pack)
+// The pack's JSON files, parsed; one that does not parse is a problem, and absent here.
+const json = {}
 for (const file of allFiles.filter((f) => f.endsWith('.json') || f.endsWith('.mcmeta'))) {
-  try { JSON.parse(readFileSync(join(pack, file), 'utf8')) } catch (e) { problem(`${file}: not JSON: ${e.message}`) }
+  try { json[file] = JSON.parse(readFileSync(join(pack, file), 'utf8')) } catch (e) { problem(`${file}: not JSON: ${e.message}`) }
 }
 
 for (const layout of layouts) {
@@ -102,8 +104,8 @@ for (const layout of layouts) {
   }
   for (const category of ['tag/function', 'tag/entity_type']) {
     for (const file of allFiles.filter((f) => f.split('/').slice(2, 4).join('/') === layout.folders[category])) {
-      let values = []
-      try { values = JSON.parse(readFileSync(join(pack, file), 'utf8')).values } catch { continue }
+      if (!(file in json)) continue
+      const values = json[file].values
       if (!Array.isArray(values) || values.length === 0) problem(`${layout.name}: ${file}: names nothing`)
       for (const value of values ?? []) {
         const id = typeof value === 'string' ? value : value.id
@@ -112,8 +114,7 @@ for (const layout of layouts) {
     }
   }
   // The functions that the tag minecraft:load names must add the objectives that the steps read.
-  const loadTag = join(pack, fileOf('tag/function', 'minecraft:load'))
-  const loaded = existsSync(loadTag) ? JSON.parse(readFileSync(loadTag, 'utf8')).values ?? [] : []
+  const loaded = json[fileOf('tag/function', 'minecraft:load')]?.values ?? []
   const added = loaded.map((id) => join(pack, fileOf('function', id))).filter(existsSync)
     .flatMap((f) => [...readFileSync(f, 'utf8').matchAll(/^scoreboard objectives add (\S+) /gm)].map((m) => m[1]))
   for (const objective of objectives.filter((o) => !added.includes(o)))
@@ -126,7 +127,7 @@ for (const doc of docs) {
   const lines = readFileSync(doc, 'utf8').split('\n')
   for (let n = 0; n < lines.length; n++) {
     const fence = lines[n].match(/^```(\w*)$/)
-    if (!fence || !fence[1]) continue
+    if (!fence) continue
     const start = n + 1
     while (n + 1 < lines.length && lines[++n] !== '```');
     const text = lines.slice(start, n).join('\n') + '\n'
