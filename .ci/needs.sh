@@ -4,8 +4,8 @@
 # The platforms of a release, from cmake/platforms; "qemu" is QEMU's user-mode emulators (need_packages).
 mapfile -t platforms < <(grep '^[a-z]' cmake/platforms)
 # What every release needs besides: GoogleTest, the tools that the failure tests use, fakeroot
-# for packing, and unzip to look into the zip.
-release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip)
+# for packing, unzip to look into the zip, and dpkg-architecture to check each platform's compiler.
+release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip dpkg-dev)
 for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
 # What CI adds: the linters, man to find the manual page, mmdebstrap to make a fresh Debian, and
 # Node.js with npm for the data pack's check (tests/data-pack).
@@ -22,6 +22,11 @@ downloads_of() {
     if [[ $deb == - ]]; then echo "tarnivelle-steps-$2-$name.zip"
     else echo "tarnivelle-steps-$2-$name.tar.gz tarnivelle-steps_$2_$deb.deb"; fi
 }
+
+# What the configured build/$1 says: its cache's value of $2, CPack's value of CPACK_$2, its C++ compiler.
+cache_value() { sed -n "s/^$2:[A-Z]*=//p" "build/$1/CMakeCache.txt"; }
+cpack_value() { sed -n "s/^set(CPACK_$2 \"\(.*\)\")$/\1/p" "build/$1/CPackConfig.cmake"; }
+compiler_of() { sed -n 's/^ *"command": "\([^ ]*\) .*/\1/p' "build/$1/compile_commands.json" | head -n 1; }
 
 # Installs the packages named that are missing, and the locale; as an ordinary user, lists what
 # is missing, with the commands, and fails. QEMU's user-mode emulators are the package
@@ -90,29 +95,25 @@ end_run() {
 # Steps side by side: in_background NAME COMMAND... starts the command, with errexit, its output
 # kept in a log; await_all shows each log whole as its step ends, with the step's seconds, and
 # fails naming every step that failed.
-background=()
+declare -A step_name=() step_log=()
 in_background() {
-    local name=$1 log
-    shift
+    local log
     log=$(mktemp "${TMPDIR:-/tmp}/step.XXXXXX")
-    (set +e; start=$SECONDS; (set -e; "$@") >"$log" 2>&1; echo "$? $((SECONDS - start))" >>"$log.status") &
-    background+=("$!:$log:$name")
+    (set +e; start=$SECONDS; (set -e; "${@:2}") >"$log" 2>&1; echo "$? $((SECONDS - start))" >"$log.status") &
+    step_name[$!]=$1 step_log[$!]=$log
 }
 await_all() {
-    local pid entry log name status seconds failed=() others e
-    while ((${#background[@]})); do
-        wait -n -p pid "${background[@]%%:*}" || true
-        for entry in "${background[@]}"; do [[ ${entry%%:*} == "$pid" ]] && break; done
-        log=${entry#*:} && name=${log#*:} && log=${log%%:*}
+    local pid log status seconds failed=()
+    while ((${#step_log[@]})); do
+        wait -n -p pid "${!step_log[@]}" || true
+        log=${step_log[$pid]}
         read -r status seconds <"$log.status"
-        echo; echo "== $name"
+        echo; echo "== ${step_name[$pid]}"
         cat "$log"
-        echo "== $name: $([[ $status == 0 ]] && echo "done" || echo "FAILED with status $status") in ${seconds}s"
-        ((status == 0)) || failed+=("$name")
+        echo "== ${step_name[$pid]}: $([[ $status == 0 ]] && echo "done" || echo "FAILED with status $status") in ${seconds}s"
+        ((status == 0)) || failed+=("${step_name[$pid]}")
         rm -f "$log" "$log.status"
-        others=()
-        for e in "${background[@]}"; do [[ $e == "$entry" ]] || others+=("$e"); done
-        background=("${others[@]}")
+        unset "step_name[$pid]" "step_log[$pid]"
     done
     ((${#failed[@]} == 0)) || { echo "failed: $(printf '%s; ' "${failed[@]}")" >&2; return 1; }
 }

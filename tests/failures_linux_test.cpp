@@ -18,6 +18,7 @@ TEST_F(StepsTest, WritesAllStepsWithStandardOutputClosedAtStart)
 // The program only writes its files: one that its owner may write but not read is replaced all the same.
 TEST_F(StepsTest, ReplacesAStepFileThatItsOwnerMayWriteButNotRead)
 {
+    const User user = User::ordinary;  // root may read any file
     const std::string why_not = let_ordinary_user_run();
     if (!why_not.empty())
         SKIP_OR_FAIL(why_not);
@@ -25,8 +26,10 @@ TEST_F(StepsTest, ReplacesAStepFileThatItsOwnerMayWriteButNotRead)
     write_bytes(work / "5.mcfunction", std::string(1000, 'x') + "\n");
     give_to_ordinary_user(work / "5.mcfunction");
     fs::permissions(work / "5.mcfunction", fs::perms::owner_write);
+    ASSERT_FALSE(can_read(work / "5.mcfunction", user))
+        << "the user who runs the program can read 5.mcfunction, so a program that opens it for reading would pass";
 
-    const Outcome outcome = run("", Streams::captured, User::ordinary);
+    const Outcome outcome = run("", Streams::captured, user);
 
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.err, "");

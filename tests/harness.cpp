@@ -22,7 +22,7 @@ namespace {
 // Made absolute at start, while the current folder is still the one the tests were started in.
 const fs::path program = fs::absolute(STEPS_PROGRAM).make_preferred();
 const fs::path expected_dir = fs::absolute(STEPS_EXPECTED_DIR);
-// The command that runs the program's machine code here (QEMU for an ARM build), or "".
+// The command that runs the program's machine code here (QEMU for a Linux cross-build), or "".
 const char* const emulator = STEPS_EMULATOR;
 
 // The folder for the tests' folders, absolute, since the program runs from another folder. A
@@ -274,6 +274,14 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
     return {status, streams == Streams::stdout_closed ? std::string() : read_bytes(out_file),
             streams == Streams::stderr_closed ? std::string() : read_bytes(err_file)};
 }
+
+#ifndef _WIN32
+bool StepsTest::can_read(const fs::path& file, User user)
+{
+    const std::string as_user = user == User::ordinary && is_root() ? as_ordinary_user : "";
+    return succeeds(as_user + "sh -c " + quote(": <" + quote(file)));
+}
+#endif
 
 bool skips_are_failures()
 {

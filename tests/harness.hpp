@@ -76,6 +76,11 @@ protected:
     std::string let_ordinary_user_run();
 #endif
 
+#ifndef _WIN32
+    // Whether the user that run() runs the program as may open `file` for reading.
+    static bool can_read(const fs::path& file, User user);
+#endif
+
     // The fourteen step files as the program must leave them.
     static std::map<std::string, std::string> all_steps();
 

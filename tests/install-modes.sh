@@ -1,8 +1,8 @@
 #!/bin/sh
-# Installs a build under umask 077 in one of the ways packagers and users do, into a new folder
-# whose bin/ exists already as 2775 (as /usr/local/bin is on older Debian). The files must land
-# where the install was told, every folder that the install makes must be rwxr-xr-x, every file
-# readable by all, and bin/ must keep its mode.
+# Installs a build under umask 077 in one of the ways packagers and users do, into a new folder.
+# An absolute destination holds a bin/ already, as 2775 (as /usr/local/bin is on older Debian); a
+# relative one starts empty. The files must land where the install was told, every folder that the
+# install makes must be rwxr-xr-x, every file readable by all, and an older bin/ must keep its mode.
 # Usage: tests/install-modes.sh CMAKE BUILD-FOLDER ROW
 #   absolute-prefix   cmake --install BUILD --prefix /abs/folder
 #   relative-prefix   cmake --install BUILD --prefix folder          (from the current folder)

@@ -1,6 +1,6 @@
-// Checks an unpacked data pack, and the mcfunction blocks of the docs, with Spyglass's parser of
-// the game's command language and the command trees of minecraft-data. Each problem is one line
-// that names the release or the folder layout, and the file; the status is 1 if there is any.
+// Checks an unpacked data pack, and the blocks of the docs, with Spyglass's parser of the game's
+// command language and the command trees of minecraft-data. Each problem is one line that names
+// the release or the folder layout, and the file; the status is 1 if there is any.
 // Usage: node check.mjs PACK-FOLDER DOC.md...
 import * as core from '@spyglassmc/core'
 import { NodeJsExternals } from '@spyglassmc/core/lib/nodejs.js'
@@ -121,8 +121,10 @@ for (const layout of layouts) {
     problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective}`)
 }
 
-// The docs: every mcfunction block parses in every release; a block shown as a file of the pack
-// (its paragraph ends in "`PATH`:") holds what the pack's file holds.
+// The docs: every mcfunction block parses in every release, and no line of it starts with "/"; a
+// block shown as a file of the pack (its paragraph ends in "`PATH`:") holds what the pack's file
+// holds; a json block parses, and a pack.mcmeta names in its paragraph the game versions it is
+// for; no line of a block of shell or Windows commands is over 100 characters.
 for (const doc of docs) {
   const lines = readFileSync(doc, 'utf8').split('\n')
   for (let n = 0; n < lines.length; n++) {
@@ -130,13 +132,28 @@ for (const doc of docs) {
     if (!fence) continue
     const start = n + 1
     while (n + 1 < lines.length && lines[++n] !== '```');
-    const text = lines.slice(start, n).join('\n') + '\n'
-    const shown = lines[start - 2] === '' ? lines[start - 3] : lines[start - 2]
-    const file = shown?.match(/`(pack\.mcmeta|data\/[^` ]+)`:$/)?.[1]
+    const block = lines.slice(start, n)
+    const text = block.join('\n') + '\n'
+    let top = start - 2
+    while (lines[top] === '') top--
+    let first = top
+    while (first > 0 && lines[first - 1] !== '' && !lines[first - 1].startsWith('```')) first--
+    const paragraph = lines.slice(first, top + 1).join(' ')
+    const at = (k) => `${doc}:${start + 1 + k}`
+    const file = lines[top]?.match(/`(pack\.mcmeta|data\/[^` ]+)`:$/)?.[1]
     if (file && allFiles.includes(file) && readFileSync(join(pack, file), 'utf8') !== text)
-      problem(`${doc}:${start + 1}: shows ${file} otherwise than the pack holds it`)
-    else if (file && !allFiles.includes(file)) problem(`${doc}:${start + 1}: shows ${file}, which the pack does not hold`)
+      problem(`${at(0)}: shows ${file} otherwise than the pack holds it`)
+    else if (file && !allFiles.includes(file)) problem(`${at(0)}: shows ${file}, which the pack does not hold`)
+    if (fence[1] === 'json') {
+      try {
+        if (JSON.parse(text)?.pack !== undefined && !/(for|before|from) 1\.[0-9]+/.test(paragraph))
+          problem(`${at(0)}: a pack.mcmeta whose paragraph names no game version`)
+      } catch (e) { problem(`${at(0)}: not JSON: ${e.message}`) }
+    }
+    if (['sh', 'zsh', 'bat', 'powershell'].includes(fence[1]))
+      block.forEach((line, k) => line.length > 100 && problem(`${at(k)}: a line over 100 characters`))
     if (fence[1] !== 'mcfunction') continue
+    block.forEach((line, k) => line.startsWith('/') && problem(`${at(k)}: a command with a leading /`))
     for (const release of releases) {
       for (const error of (await parsers[release](text)).errors) {
         const [line, ...rest] = error.split(':')

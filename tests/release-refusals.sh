@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Makes each slip in a clone of HEAD and fails unless .ci/release refuses it with the line given,
+# before it builds any program: a dirty tree, another tag, NEWS.md or README version, and a
+# platform that lacks its presets, does not configure, or whose row, toolchain or README disagree.
+# Usage: tests/release-refusals.sh    (from the source folder, as CI runs it)
+set -euo pipefail
+. .ci/needs.sh
+version=$(project_version)
+clone=$(mktemp -d)
+trap 'rm -rf "$clone"' EXIT
+git clone -q . "$clone"
+cd "$clone"
+# Runs .ci/release after the change $1 (undone by $2), and fails unless it stops with the line $3
+# before it builds a program; refuses_commit commits the change $1, and drops the commit after.
+refuses() {
+    local said status=0 start=$SECONDS
+    eval "$1"
+    said=$(.ci/release 2>&1) || status=$?
+    eval "$2"
+    [[ $status != 0 && $said == "release: $3"* ]] || { echo "after: $1 it said ($status): $said" >&2; exit 1; }
+    [[ -z $(find build -maxdepth 2 -type f -name 'tarnivelle-steps*' 2>/dev/null) ]] ||
+        { echo "after: $1 it built before refusing" >&2; exit 1; }
+    echo "refused in $((SECONDS - start))s: $said"
+}
+commit() { git -c user.name=CI -c user.email=ci@localhost commit -qam "$1"; }
+refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2"; }
+refuses 'echo >> README.md' 'git checkout -q README.md' "uncommitted changes to tracked files"
+refuses 'touch cmake/new.cmake' 'rm cmake/new.cmake' "untracked files, which the release would not hold: cmake/new.cmake"
+refuses 'git tag v9.9.9' 'git tag -d v9.9.9 >/dev/null' "the tag v9.9.9 at HEAD does not match the version $version"
+refuses_commit "sed -i 's/^## $version /## 9.9.9 /' NEWS.md" "NEWS.md: the newest entry is for 9.9.9, not $version"
+refuses_commit "sed -i '0,/steps-$version-linux/s//steps-9.9.9-linux/' README.md" \
+    "README.md names another version than $version in a download"
+refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
+refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
+    "platform linux-aarch64: its preset linux-aarch64 does not configure: Could not find toolchain file: "
+refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
+    "platform linux-aarch64: its preset linux-aarch64 does not configure: The CMAKE_CXX_COMPILER: aarch64-linux-gun-g++ is"
+refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
+    "platform linux-aarch64: its Debian architecture ppc64 is powerpc64-linux-gnu, but its compiler aarch64-linux-gnu-g++"
+refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
+    "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
+refuses_commit "sed -i -E 's/(,| or) .…-linux-armv7.tar.gz.//' README.md" \
+    "README.md's table of downloads lacks tarnivelle-steps-$version-linux-armv7.tar.gz, of the platform linux-armv7"
+refuses_commit "sed -i /^windows/d cmake/platforms" \
+    "README.md's table offers tarnivelle-steps-$version-windows-x86_64.zip, which no platform"
