@@ -103,14 +103,16 @@ in_background() {
     step_name[$!]=$1 step_log[$!]=$log
 }
 await_all() {
-    local pid log status seconds failed=()
+    local pid log status seconds ended failed=()
     while ((${#step_log[@]})); do
         wait -n -p pid "${!step_log[@]}" || true
         log=${step_log[$pid]}
         read -r status seconds <"$log.status"
         echo; echo "== ${step_name[$pid]}"
         cat "$log"
-        echo "== ${step_name[$pid]}: $([[ $status == 0 ]] && echo "done" || echo "FAILED with status $status") in ${seconds}s"
+        ended=done
+        ((status == 0)) || ended="FAILED with status $status"
+        echo "== ${step_name[$pid]}: $ended in ${seconds}s"
         ((status == 0)) || failed+=("${step_name[$pid]}")
         rm -f "$log" "$log.status"
         unset "step_name[$pid]" "step_log[$pid]"

@@ -28,7 +28,8 @@ writes_the_step_files() {
     [[ $program != *.exe ]] || cr=(--strip-trailing-cr)
     dest=$(mktemp -d)
     (cd "$dest" && "$@" "$program") || { echo "$download: its program failed" >&2; return 1; }
-    diff -r "${cr[@]}" tests/expected "$dest" || { echo "$download: other step files than tests/expected" >&2; return 1; }
+    diff -r "${cr[@]}" tests/expected "$dest" ||
+        { echo "$download: other step files than tests/expected" >&2; return 1; }
     rm -r "$dest"
     echo "writes the 14 step files: $download"
 }

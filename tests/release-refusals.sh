@@ -25,7 +25,8 @@ refuses() {
 commit() { git -c user.name=CI -c user.email=ci@localhost commit -qam "$1"; }
 refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2"; }
 refuses 'echo >> README.md' 'git checkout -q README.md' "uncommitted changes to tracked files"
-refuses 'touch cmake/new.cmake' 'rm cmake/new.cmake' "untracked files, which the release would not hold: cmake/new.cmake"
+refuses 'touch cmake/new.cmake' 'rm cmake/new.cmake' \
+    "untracked files, which the release would not hold: cmake/new.cmake"
 refuses 'git tag v9.9.9' 'git tag -d v9.9.9 >/dev/null' "the tag v9.9.9 at HEAD does not match the version $version"
 refuses_commit "sed -i 's/^## $version /## 9.9.9 /' NEWS.md" "NEWS.md: the newest entry is for 9.9.9, not $version"
 refuses_commit "sed -i '0,/steps-$version-linux/s//steps-9.9.9-linux/' README.md" \
@@ -34,9 +35,9 @@ refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv
 refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: Could not find toolchain file: "
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
-    "platform linux-aarch64: its preset linux-aarch64 does not configure: The CMAKE_CXX_COMPILER: aarch64-linux-gun-g++ is"
+    "platform linux-aarch64: its preset linux-aarch64 does not configure: The CMAKE_CXX_COMPILER: aarch64-linux-gun-g++"
 refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
-    "platform linux-aarch64: its Debian architecture ppc64 is powerpc64-linux-gnu, but its compiler aarch64-linux-gnu-g++"
+    "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-linux-gnu"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
 refuses_commit "sed -i -E 's/(,| or) .…-linux-armv7.tar.gz.//' README.md" \

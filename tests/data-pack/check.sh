@@ -9,7 +9,8 @@ cd "$(dirname "$0")/../.."
 npm ci --prefix tests/data-pack --no-audit --no-fund --loglevel=error
 # Spyglass uses the globals CustomEvent and crypto, which Debian 12's Node.js 18 has only behind flags.
 node_flags=()
-node -e 'CustomEvent, crypto' 2>/dev/null || node_flags=(--experimental-global-customevent --experimental-global-webcrypto)
+node -e 'CustomEvent, crypto' 2>/dev/null ||
+    node_flags=(--experimental-global-customevent --experimental-global-webcrypto)
 # The check, in the folder $1, which holds pack/ (the unpacked zip), README.md and doc/pack.md.
 check() { (cd "$1" && node "${node_flags[@]}" "$OLDPWD/tests/data-pack/check.mjs" pack README.md doc/pack.md); }
 work=$(mktemp -d)
@@ -30,7 +31,8 @@ fails_on() {
     echo "refused: $(grep -F -- "$2" <<<"$said" | head -n 1)"
 }
 functions=pack/data/zelk/function
-fails_on "echo 'tp ~ ~1' >> pack/data/zelk/functions/tick.mcfunction" "1.14.4: data/zelk/functions/tick.mcfunction:2:8: "
+fails_on "echo 'tp ~ ~1' >> pack/data/zelk/functions/tick.mcfunction" \
+    "1.14.4: data/zelk/functions/tick.mcfunction:2:8: "
 fails_on "rm $functions/tarnivelle/particle/7.mcfunction" \
     "1.21 and later: data/zelk/function/tarnivelle/7.mcfunction: names function zelk:tarnivelle/particle/7,"
 fails_on "echo '{\"values\": [\"zelk:tock\"]}' > pack/data/minecraft/tags/functions/tick.json" \
@@ -44,5 +46,6 @@ block=$(($(wc -l <README.md) + 3))
 fails_on "printf '\n\`\`\`json\n{ \"pack\": 1,\n\`\`\`\n' >> README.md" "README.md:$block: not JSON: "
 fails_on "printf '\n\`\`\`json\n{ \"pack\": {} }\n\`\`\`\n' >> README.md" \
     "README.md:$block: a pack.mcmeta whose paragraph names no game version"
-fails_on "printf '\n\`\`\`mcfunction\n/function zelk:start\n\`\`\`\n' >> README.md" "README.md:$block: a command with a leading /"
+fails_on "printf '\n\`\`\`mcfunction\n/function zelk:start\n\`\`\`\n' >> README.md" \
+    "README.md:$block: a command with a leading /"
 fails_on "printf '\n\`\`\`sh\necho %0101d\n\`\`\`\n' 0 >> README.md" "README.md:$block: a line over 100 characters"
