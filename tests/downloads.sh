@@ -2,9 +2,10 @@
 # Checks every download in DIST-FOLDER as a user meets it: its program is static and stripped and
 # writes the step files (under its tests' emulator), and each .deb is clean under lintian. Then the
 # README's Command Prompt lines run under wine cmd, with the Windows zip unpacked into Downloads.
-# Usage: tests/downloads.sh DIST-FOLDER    (from the source folder, after .ci/release built it)
+# Usage: tests/downloads.sh DIST-FOLDER    (after .ci/release built it)
 set -euo pipefail
 dist=$(realpath "$1")
+cd "$(dirname "$0")/.."
 top=$PWD
 . .ci/needs.sh
 version=$(project_version)

@@ -105,6 +105,9 @@ const std::string as_ordinary_user =
 
 bool is_root() { return geteuid() == 0; }
 
+// What goes before a command to run it as `user`: setpriv for the ordinary user when the tests run as root.
+std::string run_as(User user) { return user == User::ordinary && is_root() ? as_ordinary_user : ""; }
+
 // An emulator reads the program as a file, so the ordinary user needs read as well as execute.
 bool ordinary_user_can_run(const fs::path& file)
 {
@@ -246,7 +249,7 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
     const fs::path out_file = root / "stdout";
     const fs::path err_file = root / "stderr";
 #ifndef _WIN32
-    const std::string as_user = user == User::ordinary && is_root() ? as_ordinary_user : "";
+    const std::string as_user = run_as(user);
     const std::string change_dir = "cd ";
     const std::string out = streams == Streams::stdout_closed ? " >&-" : " >" + quote(out_file);
     const std::string err = streams == Streams::stderr_closed ? " 2>&-" : " 2>" + quote(err_file);
@@ -278,8 +281,7 @@ Outcome StepsTest::run(const std::string& args, Streams streams, User user, cons
 #ifndef _WIN32
 bool StepsTest::can_read(const fs::path& file, User user)
 {
-    const std::string as_user = user == User::ordinary && is_root() ? as_ordinary_user : "";
-    return succeeds(as_user + "sh -c " + quote(": <" + quote(file)));
+    return succeeds(run_as(user) + "sh -c " + quote(": <" + quote(file)));
 }
 #endif
 

@@ -2,8 +2,9 @@
 # Makes each slip in a clone of HEAD and fails unless .ci/release refuses it with the line given,
 # before it builds any program: a dirty tree, another tag, NEWS.md or README version, and a
 # platform that lacks its presets, does not configure, or whose row, toolchain or README disagree.
-# Usage: tests/release-refusals.sh    (from the source folder, as CI runs it)
+# Usage: tests/release-refusals.sh
 set -euo pipefail
+cd "$(dirname "$0")/.."
 . .ci/needs.sh
 version=$(project_version)
 clone=$(mktemp -d)

@@ -12,7 +12,8 @@ node_flags=()
 node -e 'CustomEvent, crypto' 2>/dev/null ||
     node_flags=(--experimental-global-customevent --experimental-global-webcrypto)
 # The check, in the folder $1, which holds pack/ (the unpacked zip), README.md and doc/pack.md.
-check() { (cd "$1" && node "${node_flags[@]}" "$OLDPWD/tests/data-pack/check.mjs" pack README.md doc/pack.md); }
+checker=$PWD/tests/data-pack/check.mjs
+check() { (cd "$1" && node "${node_flags[@]}" "$checker" pack README.md doc/pack.md); }
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/good/doc"
