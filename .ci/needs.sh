@@ -4,17 +4,17 @@
 # The platforms of a release, from cmake/platforms; "qemu" is QEMU's user-mode emulators (need_packages).
 mapfile -t platforms < <(grep '^[a-z]' cmake/platforms)
 # What every release needs besides: GoogleTest, the tools that the failure tests use, fakeroot
-# for packing, unzip to look into the zip, and dpkg-architecture to check each platform's compiler.
-release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip dpkg-dev)
-for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
-# What CI adds: the linters, man to find the manual page, mmdebstrap to make a fresh Debian, and
+# for packing, unzip to look into the zip, dpkg-architecture to check each platform's compiler, and
 # Node.js with npm for the data pack's check (tests/data-pack).
-ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap nodejs npm)
+release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip dpkg-dev nodejs npm)
+for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
+# What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
+ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
 # The locale of the tests of a decimal comma, as tests/CMakeLists.txt makes it.
 read -ra locale_command < <(sed -n 's/^set(comma_locale_command \(.*\))$/\1/p' tests/CMakeLists.txt)
 
-# The project's version, from project() in CMakeLists.txt.
-project_version() { sed -n 's/^project(tarnivelle-steps VERSION \([^ ]*\).*/\1/p' CMakeLists.txt; }
+# The project's version, as CMake gives it.
+project_version() { cmake -DFACT=version -P cmake/facts.cmake; }
 # The file names of the downloads of the platform in row $1, for the version $2.
 downloads_of() {
     local name deb

@@ -1,10 +1,12 @@
 # Writes the Debian changelog of the package from NEWS.md, whose entries read
 # "## VERSION (YYYY-MM-DD)" followed by a list of "- " items, each continued on lines indented
-# by two spaces. Anything may stand before the first entry; within an entry, another line
-# stops the conversion, so that nothing is dropped unseen.
+# by two spaces (cmake/news.cmake reads the headings). Anything but a "## " line may stand before
+# the first entry; within an entry, another line stops the conversion, so that nothing is dropped
+# unseen.
 # Usage: include() it with these set, or
 #   cmake -DNEWS=NEWS.md -DOUT=changelog -DPACKAGE=name -DVERSION=x.y.z -DCONTACT="Name <address>" \
 #       -P debian-changelog.cmake
+include("${CMAKE_CURRENT_LIST_DIR}/news.cmake")
 file(READ "${NEWS}" news)
 string(REPLACE ";" "<semicolon>" news "${news}")
 string(REPLACE "\n" ";" lines "${news}")
@@ -31,14 +33,15 @@ set(trailer "")
 set(number 0)
 foreach(line IN LISTS lines)
     math(EXPR number "${number} + 1")
-    if(line MATCHES "^## ([^ ]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
-        set(version ${CMAKE_MATCH_1})
-        weekday(name ${CMAKE_MATCH_2} ${CMAKE_MATCH_3} ${CMAKE_MATCH_4})
+    string(REPLACE "<semicolon>" ";" heading "${line}")
+    tarnivelle_news_heading("${heading}" ${number} version year month_number day)
+    if(version)
+        weekday(name ${year} ${month_number} ${day})
         set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-        math(EXPR index "${CMAKE_MATCH_3} - 1")
+        math(EXPR index "${month_number} - 1")
         list(GET months ${index} month)
         string(APPEND changelog "${trailer}${PACKAGE} (${version}) unstable; urgency=medium\n\n")
-        set(trailer "\n -- ${CONTACT}  ${name}, ${CMAKE_MATCH_4} ${month} ${CMAKE_MATCH_2} 00:00:00 +0000\n\n")
+        set(trailer "\n -- ${CONTACT}  ${name}, ${day} ${month} ${year} 00:00:00 +0000\n\n")
         if(NOT first)
             set(first ${version})
         endif()

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes each slip in a clone of HEAD and fails unless .ci/release refuses it with the line given,
-# before it builds any program: a dirty tree, another tag, NEWS.md or README version, and a
-# platform that lacks its presets, does not configure, or whose row, toolchain or README disagree.
+# before it builds any program: a dirty tree, another tag, a NEWS.md entry for another version or
+# without a real date, a shipped file naming another version, a pack file without its last newline,
+# and a platform that lacks its presets, does not configure, is not a Release build, or whose row,
+# toolchain or README disagree.
 # Usage: tests/release-refusals.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,9 +31,21 @@ refuses 'echo >> README.md' 'git checkout -q README.md' "uncommitted changes to 
 refuses 'touch cmake/new.cmake' 'rm cmake/new.cmake' \
     "untracked files, which the release would not hold: cmake/new.cmake"
 refuses 'git tag v9.9.9' 'git tag -d v9.9.9 >/dev/null' "the tag v9.9.9 at HEAD does not match the version $version"
-refuses_commit "sed -i 's/^## $version /## 9.9.9 /' NEWS.md" "NEWS.md: the newest entry is for 9.9.9, not $version"
+refuses_commit "sed -i 's/^## $version /## 9.9.9 /' NEWS.md" \
+    "NEWS.md's newest entry is for 9.9.9, newer than the version $version: raise set(tarnivelle_version ...)"
+refuses_commit "sed -i 's/tarnivelle_version $version/tarnivelle_version 9.9.9/' cmake/project-version.cmake" \
+    "NEWS.md's newest entry is for $version, not 9.9.9: add \"## 9.9.9 (YYYY-MM-DD)\" at the top"
+refuses_commit "sed -i 's/^## $version (\(.*\)-\(.*\)-.*)/## $version (\1-\2-5)/' NEWS.md" \
+    "NEWS.md:$(grep -n "^## $version " NEWS.md | cut -d: -f1): an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date"
 refuses_commit "sed -i '0,/steps-$version-linux/s//steps-9.9.9-linux/' README.md" \
-    "README.md names another version than $version in a download"
+    "README.md names another version than $version, at line"
+refuses_commit "sed -i '0,/steps-$version-data/s//steps-1.0.0-data/' doc/pack.md" \
+    "doc/pack.md names another version than $version, at line"
+refuses_commit "sed -i 's/steps $version/steps/' pack/pack.mcmeta" "pack/pack.mcmeta does not name the version $version"
+refuses_commit "truncate -s -1 pack/data/zelk/function/tick.mcfunction" \
+    "pack/data/zelk/function/tick.mcfunction does not end in a newline"
+refuses_commit "sed -i 's/\"Release\", \"TARNIVELLE_STATIC\"/\"Debug\", \"TARNIVELLE_STATIC\"/' CMakePresets.json" \
+    "platform linux-x86_64: its preset test builds Debug, not Release"
 refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
 refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: Could not find toolchain file: "
