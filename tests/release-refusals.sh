@@ -20,10 +20,12 @@ refuses() {
     eval "$1"
     said=$(.ci/release 2>&1) || status=$?
     eval "$2"
-    [[ $status != 0 && $said == "release: $3"* ]] || { echo "after: $1 it said ($status): $said" >&2; exit 1; }
+    # Its last line is the refusal; the preflight's line may stand before it.
+    [[ $status != 0 && $(tail -n 1 <<<"$said") == "release: $3"* ]] ||
+        { echo "after: $1 it said ($status): $said" >&2; exit 1; }
     [[ -z $(find build -maxdepth 2 -type f -name 'tarnivelle-steps*' 2>/dev/null) ]] ||
         { echo "after: $1 it built before refusing" >&2; exit 1; }
-    echo "refused in $((SECONDS - start))s: $said"
+    echo "refused in $((SECONDS - start))s: $(tail -n 1 <<<"$said")"
 }
 commit() { git -c user.name=CI -c user.email=ci@localhost commit -qam "$1"; }
 refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2"; }
