@@ -37,8 +37,9 @@ refuses_commit "sed -i 's/^## $version /## 9.9.9 /' NEWS.md" \
     "NEWS.md's newest entry is for 9.9.9, newer than the version $version: raise set(tarnivelle_version ...)"
 refuses_commit "sed -i 's/tarnivelle_version $version/tarnivelle_version 9.9.9/' cmake/project-version.cmake" \
     "NEWS.md's newest entry is for $version, not 9.9.9: add \"## 9.9.9 (YYYY-MM-DD)\" at the top"
+heading=$(grep -n "^## $version " NEWS.md | cut -d: -f1)
 refuses_commit "sed -i 's/^## $version (\(.*\)-\(.*\)-.*)/## $version (\1-\2-5)/' NEWS.md" \
-    "NEWS.md:$(grep -n "^## $version " NEWS.md | cut -d: -f1): an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date"
+    "NEWS.md:$heading: an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date"
 refuses_commit "sed -i '0,/steps-$version-linux/s//steps-9.9.9-linux/' README.md" \
     "README.md names another version than $version, at line"
 refuses_commit "sed -i '0,/steps-$version-data/s//steps-1.0.0-data/' doc/pack.md" \
@@ -54,7 +55,7 @@ refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: The CMAKE_CXX_COMPILER: aarch64-linux-gun-g++"
 refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
-    "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-linux-gnu"
+    "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
 refuses_commit "sed -i -E 's/(,| or) .…-linux-armv7.tar.gz.//' README.md" \

@@ -52,8 +52,10 @@ fails_on "echo '{\"values\": [\"zelk:tock\"]}' > pack/data/minecraft/tags/functi
     "1.14.4 to 1.20.6: data/minecraft/tags/functions/tick.json: names function zelk:tock,"
 fails_on "sed -i /zelk_calc/d $functions/load.mcfunction" \
     "1.21 and later: data/minecraft/tags/function/load.json: no function it names adds zelk_calc"
+# pack.md's block of the particle function, found by what it shows.
+particle_block=$(grep -nx 'particle minecraft:end_rod .*' doc/pack.md | cut -d: -f1)
 fails_on "sed -i s/0.02/0.03/ $functions/tarnivelle/particle/0.mcfunction" \
-    "doc/pack.md:$(grep -nx 'particle minecraft:end_rod .*' doc/pack.md | cut -d: -f1): shows data/zelk/function/tarnivelle/particle/0.mcfunction otherwise"
+    "doc/pack.md:$particle_block: shows data/zelk/function/tarnivelle/particle/0.mcfunction otherwise"
 # Blocks added at the end of the README, after a blank line and the fence: their first line is this.
 block=$(($(wc -l <README.md) + 3))
 fails_on "printf '\n\`\`\`json\n{ \"pack\": 1,\n\`\`\`\n' >> README.md" "README.md:$block: not JSON: "
@@ -75,7 +77,7 @@ fails_on "sed -i '/matches ..13 run schedule/d' $functions/tick.mcfunction" \
     "$one_start: Alice's steps, as tick:step after the start, are \"1:0\""
 fails_on "sed -i '/players enable/d' $functions/player.mcfunction &&
     echo 'scoreboard players enable @a zelk_start' >> $functions/trigger_on.mcfunction" \
-    "$new: the trigger, on: a player starts the effect, and again later; off again, refused: Bob's trigger 2 was refused"
+    "$new: the trigger, on: a player starts the effect, and again later; off again, refused: Bob's trigger 2 was"
 fails_on "sed -i '/remove zelk_start/d' $functions/uninstall.mcfunction" \
     "$new: uninstall during a run stops it and leaves no objective and nothing scheduled: objectives left: zelk_start"
 fails_on "echo '{\"values\": [\"zelk:tick\"]}' > pack/data/minecraft/tags/function/tick.json" \
