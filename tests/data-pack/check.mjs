@@ -21,8 +21,13 @@ const layouts = [
   { name: '1.21 and later', releases: ['1.21.5', '26.1'],
     folders: { function: 'function', 'tag/function': 'tags/function', 'tag/entity_type': 'tags/entity_type' } },
 ]
-// The objectives that the step files read, which a load function must add.
-const objectives = ['zelk_uuidll', 'zelk_to_uuidll', 'zelk_calc']
+// The pack format of each release from 1.14.4 on, the whole part from 1.21.9, as the releases'
+// notes give them; a pack.mcmeta must cover each, up to the newest release that the README names.
+const formats = [['1.14.4', 4], ['1.15', 5], ['1.16.2', 6], ['1.17', 7], ['1.18', 8], ['1.18.2', 9], ['1.19', 10],
+  ['1.19.4', 12], ['1.20', 15], ['1.20.2', 18], ['1.20.3', 26], ['1.20.5', 41], ['1.21', 48], ['1.21.2', 57],
+  ['1.21.4', 61], ['1.21.5', 71], ['1.21.6', 80], ['1.21.7', 81], ['1.21.9', 88], ['1.21.11', 94], ['26.1', 101],
+  ['26.2', 107], ['26.3', 121]]
+const older = (a, b) => { const [x, y] = [a, b].map((v) => v.split('.').map(Number)); return x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0) }
 
 let problems = 0
 const problem = (line) => { problems++; console.log(line) }
@@ -66,11 +71,20 @@ async function parserOf(release) {
       const category = n.options.category && (n.isTag ? `tag/${n.options.category}` : n.options.category)
       names.push({ category, id: core.ResourceLocationNode.toString(n, 'full') })
     })
+    core.traversePreOrder(node, () => true, core.SymbolNode.is, (n) => {
+      if (n.options.category === 'objective') names.push({ category: 'objective', id: n.value })
+    })
     service.project.onDidClose(uri)
     return { errors, names }
   }
 }
 const releases = [...new Set(layouts.flatMap((l) => l.releases))]
+// The particle, sound and entity type ids of each release, from minecraft-data's lists.
+const dataPaths = require('minecraft-data/minecraft-data/data/dataPaths.json').pc
+const lists = { particle_type: 'particles', sound_event: 'sounds', entity_type: 'entities' }
+const registry = (release, category) => new Set(require(
+  `minecraft-data/minecraft-data/data/${dataPaths[release][lists[category]]}/${lists[category]}.json`).map((e) => `minecraft:${e.name}`))
+const lacks = (release, category, id) => lists[category] && id.startsWith('minecraft:') && !registry(release, category).has(id)
 const parsers = Object.fromEntries(await Promise.all(releases.map(async (r) => [r, await parserOf(r)])))
 
 const filesUnder = (folder) => !existsSync(folder) ? [] : readdirSync(folder, { recursive: true, withFileTypes: true })
@@ -93,12 +107,17 @@ for (const layout of layouts) {
       problem(`${layout.name}: ${file}: names ${category} ${id}, and ${fileOf(category, id)} is not in the pack`)
   }
   const functions = allFiles.filter((f) => f.split('/')[2] === layout.folders.function && f.endsWith('.mcfunction'))
+  const used = new Map()
   if (functions.length === 0) problem(`${layout.name}: no functions in data/*/${layout.folders.function}/`)
   for (const file of functions) {
     const text = readFileSync(join(pack, file), 'utf8')
     for (const release of layout.releases) {
       const parsed = await parsers[release](text)
       for (const error of parsed.errors) problem(`${release}: ${file}:${error}`)
+      for (const { category, id } of parsed.names) {
+        if (lacks(release, category, id)) problem(`${release}: ${file}: names ${category} ${id}, which ${release} lacks`)
+        if (category === 'objective' && !used.has(id)) used.set(id, file)
+      }
       if (release === layout.releases[0]) for (const { category, id } of parsed.names) names(file, category, id)
     }
   }
@@ -110,15 +129,35 @@ for (const layout of layouts) {
       for (const value of values ?? []) {
         const id = typeof value === 'string' ? value : value.id
         if (category === 'tag/function') names(file, id.startsWith('#') ? category : 'function', id.replace(/^#/, ''))
+        for (const release of category === 'tag/entity_type' ? layout.releases : [])
+          if (lacks(release, 'entity_type', id)) problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
       }
     }
   }
-  // The functions that the tag minecraft:load names must add the objectives that the steps read.
+  // The functions that the tag minecraft:load names must add every objective that a function uses.
   const loaded = json[fileOf('tag/function', 'minecraft:load')]?.values ?? []
   const added = loaded.map((id) => join(pack, fileOf('function', id))).filter(existsSync)
     .flatMap((f) => [...readFileSync(f, 'utf8').matchAll(/^scoreboard objectives add (\S+) /gm)].map((m) => m[1]))
-  for (const objective of objectives.filter((o) => !added.includes(o)))
-    problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective}`)
+  for (const [objective, file] of [...used].filter(([o]) => !added.includes(o)))
+    problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective}, which ${file} uses`)
+}
+
+// pack.mcmeta covers every release from 1.14.4 to the newest that the README says the pack works in:
+// before 1.20.2 a release reads pack_format alone, and loads any; to 1.21.8, supported_formats;
+// from 1.21.9, min_format and max_format.
+const newest = readFileSync(docs.find((d) => d.endsWith('README.md')) ?? 'README.md', 'utf8')
+  .match(/works in every release from 1\.14\.4 to ([0-9.]+[0-9])/)?.[1]
+const meta = json['pack.mcmeta']?.pack
+if (!newest) problem('README.md: names no newest release ("works in every release from 1.14.4 to X")')
+else if (!formats.some(([r]) => r === newest)) problem(`README.md: names ${newest}, whose pack format check.mjs does not know`)
+for (const [release, format] of meta ? formats.filter(([r]) => older(r, newest ?? '0') <= 0) : []) {
+  const whole = (v) => Array.isArray(v) ? v[0] : v
+  const covers = older(release, '1.20.2') < 0 ? Number.isInteger(meta.pack_format)
+    : older(release, '1.21.9') < 0 ? meta.pack_format === format ||
+      (whole(meta.supported_formats?.min_inclusive ?? meta.supported_formats?.[0]) <= format &&
+        format <= whole(meta.supported_formats?.max_inclusive ?? meta.supported_formats?.[1]))
+    : whole(meta.min_format) <= format && format <= whole(meta.max_format)
+  if (!covers) problem(`pack.mcmeta: leaves out ${release}, of format ${format}`)
 }
 
 // The docs: every mcfunction block parses in every release, and no line of it starts with "/"; a

@@ -56,6 +56,17 @@ fails_on "sed -i /zelk_calc/d $functions/load.mcfunction" \
 particle_block=$(grep -nx 'particle minecraft:end_rod .*' doc/pack.md | cut -d: -f1)
 fails_on "sed -i s/0.02/0.03/ $functions/tarnivelle/particle/0.mcfunction" \
     "doc/pack.md:$particle_block: shows data/zelk/function/tarnivelle/particle/0.mcfunction otherwise"
+# Names that the releases lack, an objective that no load function adds, and a pack.mcmeta that
+# leaves releases out.
+fails_on "sed -i s/end_rod/no_such_particle/ $functions/tarnivelle/particle/0.mcfunction" \
+    "1.21.5: data/zelk/function/tarnivelle/particle/0.mcfunction: names particle_type minecraft:no_such_particle,"
+fails_on "sed -i s/note_block.flute/note_block.flutes/ $functions/tarnivelle/3.mcfunction" \
+    "26.1: data/zelk/function/tarnivelle/3.mcfunction: names sound_event minecraft:block.note_block.flutes,"
+fails_on "sed -i 's/\"minecraft:painting\"/&, \"minecraft:glow_item_frame\"/' pack/data/zelk/tags/entity_types/ndamage.json" \
+    "1.14.4: data/zelk/tags/entity_types/ndamage.json: names entity_type minecraft:glow_item_frame, which 1.14.4 lacks"
+fails_on "sed -i '/zelk_start trigger/d' $functions/load.mcfunction" \
+    "1.21 and later: data/minecraft/tags/function/load.json: no function it names adds zelk_start, which "
+fails_on "sed -i 's/\"max_format\": 121/\"max_format\": 101/' pack/pack.mcmeta" "pack.mcmeta: leaves out 26.2, of format 107"
 # Blocks added at the end of the README, after a blank line and the fence: their first line is this.
 block=$(($(wc -l <README.md) + 3))
 fails_on "printf '\n\`\`\`json\n{ \"pack\": 1,\n\`\`\`\n' >> README.md" "README.md:$block: not JSON: "
