@@ -31,6 +31,13 @@ function ranInOrder(w, by, from, steps = [...Array(14).keys()]) {
   const got = ran.map((e) => `${e.tick - from}:${e.step}`).join(' ')
   w.expect(got === want, `${by}'s steps, as tick:step after the start, are "${got}", not "${want}"`)
 }
+// The operator Alice, at the spawn, starts the effect; returns the game time before its first tick.
+function aliceStarts(w) {
+  const alice = w.addPlayer('Alice', at(0), { op: true })
+  const from = w.gametime
+  w.chat('Alice', 'function zelk:start')
+  return { alice, from }
+}
 const quiet = (w, runs, what) => w.expect(runs.every((r) => r.commands === 0),
   `${what}: commands run in ${runs.filter((r) => r.commands > 0).length} of ${runs.length} ticks`)
 
@@ -58,9 +65,7 @@ const scenarios = {
     quiet(w, w.ticks(30), 'after the run')
   },
   'a second start during a run starts again from step 0'(w) {
-    w.addPlayer('Alice', at(0), { op: true })
-    const first = w.gametime
-    w.chat('Alice', 'function zelk:start')
+    const { from: first } = aliceStarts(w)
     w.ticks(5)
     const second = w.gametime
     w.chat('Alice', 'function zelk:start')
@@ -119,17 +124,14 @@ const scenarios = {
     quiet(w, w.ticks(20), 'with the trigger off again')
   },
   '/reload during a run lets it finish'(w) {
-    w.addPlayer('Alice', at(0), { op: true })
-    const from = w.gametime
-    w.chat('Alice', 'function zelk:start')
+    const { from } = aliceStarts(w)
     w.ticks(5)
     w.reload()
     w.ticks(12)
     ranInOrder(w, 'Alice', from)
   },
   'uninstall during a run stops it and leaves no objective and nothing scheduled'(w) {
-    const alice = w.addPlayer('Alice', at(0), { op: true })
-    w.chat('Alice', 'function zelk:start')
+    const { alice } = aliceStarts(w)
     w.ticks(5)
     w.chat('Alice', 'function zelk:uninstall')
     const steps = of(w, 'step', 'Alice').length
@@ -154,9 +156,8 @@ const scenarios = {
     quiet(w, w.ticks(100), 'idle')
   },
   'a run stopped halfway does not resume when another starts'(w) {
-    const alice = w.addPlayer('Alice', at(0), { op: true })
+    const { alice } = aliceStarts(w)
     w.addPlayer('Bob', at(100), { op: true })
-    w.chat('Alice', 'function zelk:start')
     w.ticks(5)
     alice.online = false
     w.ticks(40)
