@@ -1,6 +1,6 @@
 # Makes the ready data pack OUT/NAME.zip, with its checksum, from pack/, the licence and the step
-# files that PROGRAM writes. Releases before 1.21 read the folders function/ and tags/function/ as functions/
-# and tags/functions/, so the pack holds both. Files are 0644, entries in name order and dated by
+# files that PROGRAM writes. Releases before 1.21 read the folders function/ and tags/function/ as
+# functions/ and tags/functions/, so the pack holds both. Files are 0644, entries in name order and dated by
 # the commit, with the packer's user and group: run it under fakeroot for root's, as the release does.
 # Usage: cmake -DSOURCE_DIR=... -DPROGRAM=... -DOUT=folder -DNAME=... -P data-pack.cmake
 cmake_policy(VERSION 3.25)

@@ -27,7 +27,11 @@ const formats = [['1.14.4', 4], ['1.15', 5], ['1.16.2', 6], ['1.17', 7], ['1.18'
   ['1.19.4', 12], ['1.20', 15], ['1.20.2', 18], ['1.20.3', 26], ['1.20.5', 41], ['1.21', 48], ['1.21.2', 57],
   ['1.21.4', 61], ['1.21.5', 71], ['1.21.6', 80], ['1.21.7', 81], ['1.21.9', 88], ['1.21.11', 94], ['26.1', 101],
   ['26.2', 107], ['26.3', 121]]
-const older = (a, b) => { const [x, y] = [a, b].map((v) => v.split('.').map(Number)); return x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0) }
+// Below 0 when release a came before release b.
+const older = (a, b) => {
+  const [x, y] = [a, b].map((v) => v.split('.').map(Number))
+  return x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)
+}
 
 let problems = 0
 const problem = (line) => { problems++; console.log(line) }
@@ -82,9 +86,15 @@ const releases = [...new Set(layouts.flatMap((l) => l.releases))]
 // The particle, sound and entity type ids of each release, from minecraft-data's lists.
 const dataPaths = require('minecraft-data/minecraft-data/data/dataPaths.json').pc
 const lists = { particle_type: 'particles', sound_event: 'sounds', entity_type: 'entities' }
-const registry = (release, category) => new Set(require(
-  `minecraft-data/minecraft-data/data/${dataPaths[release][lists[category]]}/${lists[category]}.json`).map((e) => `minecraft:${e.name}`))
-const lacks = (release, category, id) => lists[category] && id.startsWith('minecraft:') && !registry(release, category).has(id)
+const registries = {}
+const registry = (release, category) => {
+  const list = lists[category]
+  registries[`${release} ${list}`] ??= new Set(require(`minecraft-data/minecraft-data/data/${dataPaths[release][list]}/${list}.json`)
+    .map((e) => `minecraft:${e.name}`))
+  return registries[`${release} ${list}`]
+}
+const lacks = (release, category, id) =>
+  lists[category] && id.startsWith('minecraft:') && !registry(release, category).has(id)
 const parsers = Object.fromEntries(await Promise.all(releases.map(async (r) => [r, await parserOf(r)])))
 
 const filesUnder = (folder) => !existsSync(folder) ? [] : readdirSync(folder, { recursive: true, withFileTypes: true })
@@ -115,10 +125,11 @@ for (const layout of layouts) {
       const parsed = await parsers[release](text)
       for (const error of parsed.errors) problem(`${release}: ${file}:${error}`)
       for (const { category, id } of parsed.names) {
-        if (lacks(release, category, id)) problem(`${release}: ${file}: names ${category} ${id}, which ${release} lacks`)
+        if (lacks(release, category, id))
+          problem(`${release}: ${file}: names ${category} ${id}, which ${release} lacks`)
         if (category === 'objective' && !used.has(id)) used.set(id, file)
+        if (release === layout.releases[0]) names(file, category, id)
       }
-      if (release === layout.releases[0]) for (const { category, id } of parsed.names) names(file, category, id)
     }
   }
   for (const category of ['tag/function', 'tag/entity_type']) {
@@ -129,8 +140,10 @@ for (const layout of layouts) {
       for (const value of values ?? []) {
         const id = typeof value === 'string' ? value : value.id
         if (category === 'tag/function') names(file, id.startsWith('#') ? category : 'function', id.replace(/^#/, ''))
-        for (const release of category === 'tag/entity_type' ? layout.releases : [])
-          if (lacks(release, 'entity_type', id)) problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
+        for (const release of category === 'tag/entity_type' ? layout.releases : []) {
+          if (lacks(release, 'entity_type', id))
+            problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
+        }
       }
     }
   }
@@ -138,8 +151,10 @@ for (const layout of layouts) {
   const loaded = json[fileOf('tag/function', 'minecraft:load')]?.values ?? []
   const added = loaded.map((id) => join(pack, fileOf('function', id))).filter(existsSync)
     .flatMap((f) => [...readFileSync(f, 'utf8').matchAll(/^scoreboard objectives add (\S+) /gm)].map((m) => m[1]))
-  for (const [objective, file] of [...used].filter(([o]) => !added.includes(o)))
-    problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective}, which ${file} uses`)
+  for (const [objective, file] of [...used].filter(([o]) => !added.includes(o))) {
+    problem(`${layout.name}: ${fileOf('tag/function', 'minecraft:load')}: no function it names adds ${objective},` +
+      ` which ${file} uses`)
+  }
 }
 
 // pack.mcmeta covers every release from 1.14.4 to the newest that the README says the pack works in:
@@ -149,7 +164,8 @@ const newest = readFileSync(docs.find((d) => d.endsWith('README.md')) ?? 'README
   .match(/works in every release from 1\.14\.4 to ([0-9.]+[0-9])/)?.[1]
 const meta = json['pack.mcmeta']?.pack
 if (!newest) problem('README.md: names no newest release ("works in every release from 1.14.4 to X")')
-else if (!formats.some(([r]) => r === newest)) problem(`README.md: names ${newest}, whose pack format check.mjs does not know`)
+else if (!formats.some(([r]) => r === newest))
+  problem(`README.md: names ${newest}, whose pack format check.mjs does not know`)
 for (const [release, format] of meta ? formats.filter(([r]) => older(r, newest ?? '0') <= 0) : []) {
   const whole = (v) => Array.isArray(v) ? v[0] : v
   const covers = older(release, '1.20.2') < 0 ? Number.isInteger(meta.pack_format)

@@ -6,7 +6,10 @@
 import { existsSync, readdirSync, readFileSync } from 'node:fs'
 import { join } from 'node:path'
 
-export class ModelError extends Error {}
+// A command that fails in the game, with the game's message; the function goes on.
+export class CommandFailed extends Error {}
+// What the model cannot run: a command, selector or argument it does not model. It stops the run.
+export class Unmodelled extends Error {}
 
 // The folders of one layout, as the data pack check names them.
 export const layouts = {
@@ -20,7 +23,7 @@ const intMax = 2147483647
 // "N", "N..", "..N" or "N..M", as a test of a number.
 function range(text) {
   const m = text.match(/^(-?\d+)?(\.\.)?(-?\d+)?$/)
-  if (!m || (!m[1] && !m[3])) throw new ModelError(`not a range: ${text}`)
+  if (!m || (!m[1] && !m[3])) throw new Unmodelled(`not a range: ${text}`)
   const low = m[1] === undefined ? -Infinity : Number(m[1])
   const high = m[2] ? (m[3] === undefined ? Infinity : Number(m[3])) : low
   return (n) => n >= low && n <= high
@@ -57,7 +60,7 @@ export class World {
     this.order = 0
     this.entities = [] // { holder, type, pos, player, op, online, messages }
     this.serverLog = []
-    this.events = [] // { tick, kind, ... }: steps, sounds, particles, moves
+    this.events = [] // { tick, kind, ... }: steps, sounds, particles
     this.counts = { commands: 0, entityScans: 0, playerScans: 0 }
     this.nextId = 1
     this.read()
@@ -86,7 +89,8 @@ export class World {
         this.functions.set(`${namespace}:${path.slice(0, -'.mcfunction'.length)}`, lines)
       })
       const tags = (folder, into) => walk(join(base, folder), (path, file) => {
-        if (path.endsWith('.json')) into.set(`${namespace}:${path.slice(0, -5)}`, JSON.parse(readFileSync(file, 'utf8')).values)
+        if (!path.endsWith('.json')) return
+        into.set(`${namespace}:${path.slice(0, -5)}`, JSON.parse(readFileSync(file, 'utf8')).values)
       })
       tags(this.layout.functionTag, this.functionTags)
       tags(this.layout.entityTag, this.entityTags)
@@ -94,7 +98,8 @@ export class World {
   }
 
   addPlayer(name, pos, { op = false } = {}) {
-    const player = { holder: name, type: 'minecraft:player', pos: { ...pos }, player: true, op, online: true, messages: [] }
+    const player = { holder: name, type: 'minecraft:player', pos: { ...pos }, player: true, op, online: true,
+      messages: [] }
     this.entities.push(player)
     return player
   }
@@ -120,7 +125,8 @@ export class World {
     this.runTag('minecraft:tick')
     this.gametime++
     for (;;) {
-      const due = [...this.scheduled].filter(([, s]) => s.time <= this.gametime).sort((a, b) => a[1].time - b[1].time || a[1].order - b[1].order)
+      const due = [...this.scheduled].filter(([, s]) => s.time <= this.gametime)
+        .sort((a, b) => a[1].time - b[1].time || a[1].order - b[1].order)
       if (due.length === 0) break
       const [id] = due[0]
       this.scheduled.delete(id)
@@ -169,7 +175,7 @@ export class World {
 
   objective(name) {
     const o = this.objectives.get(name)
-    if (!o) throw new ModelError(`Unknown scoreboard objective '${name}'`)
+    if (!o) throw new CommandFailed(`Unknown scoreboard objective '${name}'`)
     return o
   }
   score(holder, name) { return this.objectives.get(name)?.scores.get(holder) }
@@ -182,7 +188,7 @@ export class World {
   // The entities of a selector, from the execution context.
   select(text, ctx) {
     const m = text.match(/^@([sape])(?:\[(.*)\])?$/)
-    if (!m) throw new ModelError(`the model knows no selector ${text}`)
+    if (!m) throw new Unmodelled(`the model knows no selector ${text}`)
     let found
     if (m[1] === 's') found = ctx.entity ? [ctx.entity] : []
     else found = this.present().filter((e) => m[1] === 'e' || e.player)
@@ -193,7 +199,7 @@ export class World {
         const id = value.replace(/^!/, '')
         // 1.14.4 fails to parse a selector that names an entity type tag it does not have.
         const tag = id.startsWith('#') ? this.entityTags.get(id.slice(1)) : [id]
-        if (!tag) throw new ModelError(`Unknown entity type tag ${id}`)
+        if (!tag) throw new CommandFailed(`Unknown entity type tag ${id}`)
         found = found.filter((e) => tag.includes(e.type) !== negate)
       } else if (key === 'distance') {
         bounded = true
@@ -207,7 +213,7 @@ export class World {
             return s !== undefined && within(s.value)
           })
         }
-      } else throw new ModelError(`the model knows no selector option ${key}`)
+      } else throw new Unmodelled(`the model knows no selector option ${key}`)
     }
     if (m[1] === 'a') this.counts.playerScans++
     if (m[1] === 'e' && !bounded) this.counts.entityScans++
@@ -227,8 +233,7 @@ export class World {
     try {
       return this.run(line.split(' '), line, ctx)
     } catch (e) {
-      if (e instanceof ModelError && /^the model/.test(e.message)) throw e
-      if (e instanceof ModelError) return { ok: false, value: 0, said: e.message }
+      if (e instanceof CommandFailed) return { ok: false, value: 0, said: e.message }
       throw e
     }
   }
@@ -239,28 +244,27 @@ export class World {
     switch (name) {
       case 'execute': return this.execute(args, ctx)
       case 'function': {
-        if (!this.functions.has(args[0])) throw new ModelError(`Unknown function ${args[0]}`)
+        if (!this.functions.has(args[0])) throw new CommandFailed(`Unknown function ${args[0]}`)
         return this.runFunction(args[0], ctx)
       }
       case 'schedule': {
         const [what, id, time] = args
         if (what !== 'function' || !/^\d+t$/.test(time) || args.length !== 3)
-          throw new ModelError(`the model knows no schedule ${rest(1)}`)
-        if (!this.functions.has(id)) throw new ModelError(`Unknown function ${id}`)
+          throw new Unmodelled(`the model knows no schedule ${rest(1)}`)
+        if (!this.functions.has(id)) throw new CommandFailed(`Unknown function ${id}`)
         // 1.14.4 reschedules: a function is in the queue once, at the time it was last given.
         this.scheduled.set(id, { time: this.gametime + Number(time.slice(0, -1)), order: this.order++ })
         return { ok: true, value: 1 }
       }
       case 'time':
-        if (rest(1) !== 'query gametime') throw new ModelError(`the model knows no time ${rest(1)}`)
+        if (rest(1) !== 'query gametime') throw new Unmodelled(`the model knows no time ${rest(1)}`)
         return { ok: true, value: this.gametime % intMax }
       case 'scoreboard': return this.scoreboard(args, ctx)
       case 'tp': {
         const m = rest(1).match(/^~ ~(-?\d*) ~$/)
-        if (!m) throw new ModelError(`the model knows no tp ${rest(1)}`)
-        if (!ctx.entity) throw new ModelError('No entity was found')
+        if (!m) throw new Unmodelled(`the model knows no tp ${rest(1)}`)
+        if (!ctx.entity) throw new CommandFailed('No entity was found')
         ctx.entity.pos = { x: ctx.pos.x, y: ctx.pos.y + Number(m[1] || 0), z: ctx.pos.z }
-        this.record('move', ctx, { to: { ...ctx.entity.pos } })
         return { ok: true, value: 1 }
       }
       case 'particle':
@@ -269,13 +273,13 @@ export class World {
       case 'playsound': {
         const [sound, category, target, x, y, z, volume, pitch] = args
         if (target !== '@a' || `${x}${y}${z}` !== '~~~' || args.length !== 8)
-          throw new ModelError(`the model knows no playsound ${rest(1)}`)
+          throw new Unmodelled(`the model knows no playsound ${rest(1)}`)
         this.record('sound', ctx, { sound, category, volume, pitch })
         return { ok: true, value: this.present().filter((e) => e.player).length }
       }
       case 'tellraw': {
         const text = JSON.parse(rest(2))
-        if (typeof text !== 'string') throw new ModelError(`the model knows only text strings in tellraw: ${rest(2)}`)
+        if (typeof text !== 'string') throw new Unmodelled(`the model knows only text strings in tellraw: ${rest(2)}`)
         const to = this.select(args[0], ctx).filter((e) => e.player)
         for (const player of to) this.message(player, text)
         return { ok: to.length > 0, value: to.length }
@@ -287,17 +291,18 @@ export class World {
         return { ok: true, value: 1 }
       }
       case 'trigger': {
-        if (args.length !== 1) throw new ModelError(`the model knows no trigger ${rest(1)}`)
+        if (args.length !== 1) throw new Unmodelled(`the model knows no trigger ${rest(1)}`)
         const objective = this.objective(args[0])
-        if (objective.criterion !== 'trigger') throw new ModelError("You can only trigger objectives that are 'trigger' type")
-        if (!ctx.entity?.player) throw new ModelError('A player is required to run this command here')
+        if (objective.criterion !== 'trigger')
+          throw new CommandFailed("You can only trigger objectives that are 'trigger' type")
+        if (!ctx.entity?.player) throw new CommandFailed('A player is required to run this command here')
         const s = objective.scores.get(ctx.entity.holder)
-        if (!s || s.locked) throw new ModelError('You cannot trigger this objective yet')
+        if (!s || s.locked) throw new CommandFailed('You cannot trigger this objective yet')
         s.locked = true
         s.value++
         return { ok: true, value: s.value, said: `Triggered [${args[0]}]` }
       }
-      default: throw new ModelError(`the model knows no command ${name}: ${line}`)
+      default: throw new Unmodelled(`the model knows no command ${name}: ${line}`)
     }
   }
 
@@ -305,9 +310,9 @@ export class World {
     const [kind, verb, ...more] = args
     if (kind === 'objectives' && verb === 'add') {
       const [name, criterion] = more
-      if (!['dummy', 'trigger'].includes(criterion)) throw new ModelError(`the model knows no criterion ${criterion}`)
-      if (this.objectives.has(name)) throw new ModelError('An objective already exists by that name')
-      if (name.length > 16) throw new ModelError('The objective name is too long, at most 16 characters')
+      if (!['dummy', 'trigger'].includes(criterion)) throw new Unmodelled(`the model knows no criterion ${criterion}`)
+      if (this.objectives.has(name)) throw new CommandFailed('An objective already exists by that name')
+      if (name.length > 16) throw new CommandFailed('The objective name is too long, at most 16 characters')
       this.objectives.set(name, { criterion, scores: new Map() })
       return { ok: true, value: this.objectives.size }
     }
@@ -316,11 +321,11 @@ export class World {
       this.objectives.delete(more[0])
       return { ok: true, value: this.objectives.size }
     }
-    if (kind !== 'players') throw new ModelError(`the model knows no scoreboard ${kind} ${verb}`)
+    if (kind !== 'players') throw new Unmodelled(`the model knows no scoreboard ${kind} ${verb}`)
     const [target, objective, ...values] = more
     const named = (text) => {
       const h = this.holders(text, ctx, objective)
-      if (h.length === 0) throw new ModelError('No entity was found')
+      if (h.length === 0) throw new CommandFailed('No entity was found')
       return h
     }
     switch (verb) {
@@ -341,27 +346,30 @@ export class World {
         return { ok: true, value: holders.length }
       }
       case 'enable': {
-        if (this.objective(objective).criterion !== 'trigger') throw new ModelError('You can only enable trigger-objectives')
+        if (this.objective(objective).criterion !== 'trigger')
+          throw new CommandFailed('You can only enable trigger-objectives')
         let enabled = 0
         for (const holder of named(target)) {
           const s = this.scoreOrNew(holder, objective)
           if (s.locked) { s.locked = false; enabled++ }
         }
-        if (enabled === 0) throw new ModelError('Trigger is already enabled')
+        if (enabled === 0) throw new CommandFailed('Trigger is already enabled')
         return { ok: true, value: enabled }
       }
       case 'get': {
         const s = this.score(named(target)[0], objective)
         this.objective(objective)
-        if (!s) throw new ModelError(`Can't get value of ${objective} for ${target}; none is set`)
+        if (!s) throw new CommandFailed(`Can't get value of ${objective} for ${target}; none is set`)
         return { ok: true, value: s.value }
       }
       case 'operation': {
         const [op, source, sourceObjective] = values
         this.objective(objective)
         this.objective(sourceObjective)
-        const apply = { '=': (a, b) => b, '+=': (a, b) => a + b, '-=': (a, b) => a - b, '<': Math.min, '>': Math.max }[op]
-        if (!apply) throw new ModelError(`the model knows no operation ${op}`)
+        const apply = {
+          '=': (a, b) => b, '+=': (a, b) => a + b, '-=': (a, b) => a - b, '<': Math.min, '>': Math.max,
+        }[op]
+        if (!apply) throw new Unmodelled(`the model knows no operation ${op}`)
         const targets = named(target), sources = named(source)
         let value = 0
         // As 1.14.4 does, a holder without a score gets 0 first, on either side.
@@ -372,7 +380,7 @@ export class World {
         }
         return { ok: true, value }
       }
-      default: throw new ModelError(`the model knows no scoreboard players ${verb}`)
+      default: throw new Unmodelled(`the model knows no scoreboard players ${verb}`)
     }
   }
 
@@ -403,17 +411,21 @@ export class World {
           used = 5
         } else if (kind === 'score') {
           const x = this.score(this.one(a, ctx), aObjective), y = this.score(this.one(b, ctx), bObjective)
-          const compare = { '=': (p, q) => p === q, '<': (p, q) => p < q, '<=': (p, q) => p <= q, '>': (p, q) => p > q, '>=': (p, q) => p >= q }[op]
-          if (!compare) throw new ModelError(`the model knows no comparison ${op}`)
+          const compare = {
+            '=': (p, q) => p === q, '<': (p, q) => p < q, '<=': (p, q) => p <= q, '>': (p, q) => p > q,
+            '>=': (p, q) => p >= q,
+          }[op]
+          if (!compare) throw new Unmodelled(`the model knows no comparison ${op}`)
           holds = x !== undefined && y !== undefined && compare(x.value, y.value)
           used = 6
-        } else throw new ModelError(`the model knows no execute ${sub} ${kind}`)
+        } else throw new Unmodelled(`the model knows no execute ${sub} ${kind}`)
         if (holds !== (sub === 'if')) return { ok: false, value: 0 }
         return this.execute(rest.slice(used), ctx, store)
       }
       case 'store': {
         const [what, kind, target, objective] = rest
-        if (what !== 'result' || kind !== 'score') throw new ModelError(`the model knows no execute store ${what} ${kind}`)
+        if (what !== 'result' || kind !== 'score')
+          throw new Unmodelled(`the model knows no execute store ${what} ${kind}`)
         return this.execute(rest.slice(4), ctx, [...store, { target, objective, ctx }])
       }
       case 'run': {
@@ -422,16 +434,17 @@ export class World {
         // 1.14.4 stores a failed command's result as 0, into each holder the target names.
         for (const { target, objective, ctx: at } of store) {
           this.objective(objective)
-          for (const holder of this.holders(target, at, objective)) this.scoreOrNew(holder, objective).value = r.ok ? r.value : 0
+          for (const holder of this.holders(target, at, objective))
+            this.scoreOrNew(holder, objective).value = r.ok ? r.value : 0
         }
         return r
       }
-      default: throw new ModelError(`the model knows no execute ${sub}`)
+      default: throw new Unmodelled(`the model knows no execute ${sub}`)
     }
   }
   one(text, ctx) {
     const h = text.startsWith('@') ? this.select(text, ctx).map((e) => e.holder) : [text]
-    if (h.length !== 1) throw new ModelError(`Only one entity is allowed: ${text}`)
+    if (h.length !== 1) throw new CommandFailed(`Only one entity is allowed: ${text}`)
     return h[0]
   }
 }

@@ -2,7 +2,7 @@
 // through a table of scenarios; each says what a player or an operator must see. Each problem is
 // one line naming the layout and the scenario; the status is 1 if there is any.
 // Usage: node scenarios.mjs PACK-FOLDER
-import { ModelError, World, layouts } from './model.mjs'
+import { Unmodelled, World, layouts } from './model.mjs'
 
 const pack = process.argv[2]
 // The pitches of steps 0 to 13: a semitone apart, from the one below 1.0 to 2.0.
@@ -24,9 +24,12 @@ function world(layout) {
 const of = (w, kind, by) => w.events.filter((e) => e.kind === kind && e.by === by)
 // The steps that `by` ran, as "tick:step" from the tick `from`, for a message.
 const stepsOf = (w, by, from) => of(w, 'step', by).map((e) => `${e.tick - from}:${e.step}`).join(' ')
+// The steps 0 to 13, and steps as "tick:step", one a tick from `after` ticks after a start on.
+const allSteps = [...Array(14).keys()]
+const asTicks = (steps, after = 0) => steps.map((s, i) => `${after + i + 1}:${s}`).join(' ')
 // Steps 0..13 (or `steps`) ran for `by`, one a tick, on the ticks after `from`.
-function ranInOrder(w, by, from, steps = [...Array(14).keys()]) {
-  const want = steps.map((s, i) => `${i + 1}:${s}`).join(' ')
+function ranInOrder(w, by, from, steps = allSteps) {
+  const want = asTicks(steps)
   const ran = of(w, 'step', by).filter((e) => e.tick > from && e.tick <= from + steps.length + 20)
   const got = ran.map((e) => `${e.tick - from}:${e.step}`).join(' ')
   w.expect(got === want, `${by}'s steps, as tick:step after the start, are "${got}", not "${want}"`)
@@ -71,8 +74,8 @@ const scenarios = {
     w.chat('Alice', 'function zelk:start')
     w.ticks(14)
     const got = stepsOf(w, 'Alice', first)
-    const want = [0, 1, 2, 3, 4].map((s) => `${s + 1}:${s}`).concat([...Array(14).keys()].map((s) => `${second - first + s + 1}:${s}`))
-    w.expect(got === want.join(' '), `the steps, as tick:step, are "${got}"`)
+    const want = `${asTicks([0, 1, 2, 3, 4])} ${asTicks(allSteps, second - first)}`
+    w.expect(got === want, `the steps, as tick:step, are "${got}"`)
     quiet(w, w.ticks(20), 'after the second run')
   },
   // Without gravity in the model, the one lifted first rises out of the other's reach; in the game
@@ -102,11 +105,12 @@ const scenarios = {
   },
   'the trigger, on: a player starts the effect, and again later; off again, refused'(w) {
     w.addPlayer('Alice', at(50), { op: true })
-    const bob = w.addPlayer('Bob', at(0))
+    w.addPlayer('Bob', at(0))
     w.chat('Alice', 'function zelk:trigger_on')
     const idle = w.ticks(2)
     w.expect(idle.every((r) => r.playerScans <= 1 && r.entityScans === 0),
-      `on and idle, scans a tick: players ${idle.map((r) => r.playerScans)}, entities ${idle.map((r) => r.entityScans)}`)
+      `on and idle, scans a tick: players ${idle.map((r) => r.playerScans)},` +
+      ` entities ${idle.map((r) => r.entityScans)}`)
     for (const round of [1, 2]) {
       const said = w.chat('Bob', 'trigger zelk_start')
       w.expect(said.ok, `Bob's trigger ${round} was refused: ${said.said}`)
@@ -115,8 +119,7 @@ const scenarios = {
       const before = of(w, 'step', 'Bob').length
       w.ticks(24)
       const steps = of(w, 'step', 'Bob').slice(before).map((e) => `${e.tick - from}:${e.step}`).join(' ')
-      const want = [...Array(14).keys()].map((s) => `${s + 1}:${s}`).join(' ')
-      w.expect(steps === want, `Bob's steps after trigger ${round}, as tick:step, are "${steps}"`)
+      w.expect(steps === asTicks(allSteps), `Bob's steps after trigger ${round}, as tick:step, are "${steps}"`)
     }
     w.chat('Alice', 'function zelk:trigger_off')
     w.expect(!w.chat('Bob', 'trigger zelk_start').ok, 'Bob triggered with the trigger off')
@@ -140,7 +143,8 @@ const scenarios = {
     const left = [...w.objectives.keys()].filter((o) => objectives.includes(o) || o.startsWith('zelk'))
     w.expect(left.length === 0, `objectives left: ${left}`)
     w.expect(w.scheduled.size === 0, `still scheduled: ${[...w.scheduled.keys()]}`)
-    w.expect(alice.messages.some((m) => /datapacks/.test(m) && /\.zip/.test(m)), `Alice was not told how to remove the zip: ${alice.messages}`)
+    w.expect(alice.messages.some((m) => /datapacks/.test(m) && /\.zip/.test(m)),
+      `Alice was not told how to remove the zip: ${alice.messages}`)
     quiet(w, w.ticks(20), 'after the uninstall')
   },
   'a start without an entity says so and starts nothing'(w) {
@@ -171,8 +175,10 @@ const scenarios = {
     const from = w.gametime
     w.chat('Bob', 'function zelk:start')
     w.ticks(20)
-    w.expect(of(w, 'step', 'Alice').length === 5, `Alice, who left, ran ${of(w, 'step', 'Alice').length} steps, not 5`)
-    w.expect(of(w, 'step', 'Carol').length === 5, `Carol, whose pack was disabled, ran ${of(w, 'step', 'Carol').length} steps, not 5`)
+    for (const [who, why] of [['Alice', 'who left'], ['Carol', 'whose pack was disabled']]) {
+      const ran = of(w, 'step', who).length
+      w.expect(ran === 5, `${who}, ${why}, ran ${ran} steps, not 5`)
+    }
     ranInOrder(w, 'Bob', from)
   },
 }
@@ -184,7 +190,7 @@ for (const layout of Object.keys(layouts)) {
     try {
       scenario(w, layout)
     } catch (e) {
-      if (!(e instanceof ModelError)) throw e
+      if (!(e instanceof Unmodelled)) throw e
       w.problems.push(e.message)
     }
     for (const p of w.problems) { problems++; console.log(`${layout}: ${name}: ${p}`) }
