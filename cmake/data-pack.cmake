@@ -28,21 +28,11 @@ endforeach()
 file(CHMOD_RECURSE "${stage}" FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
     DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-# The files alone, in name order (GLOB sorts): a folder given to tar would be read in the file
-# system's order. tar dates every entry by SOURCE_DATE_EPOCH; zip stores local times, so in UTC.
-file(GLOB_RECURSE files RELATIVE "${stage}" "${stage}/*")
-list(JOIN files "\n" listed)
-file(WRITE "${OUT}/data-pack.files" "${listed}\n")
 set(tarnivelle_source_dir "${SOURCE_DIR}")
 include("${SOURCE_DIR}/cmake/source-date-epoch.cmake")
 set(archive "${OUT}/${NAME}.zip")
-file(REMOVE "${archive}")
-execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC ${CMAKE_COMMAND} -E tar cf "${archive}" --format=zip
-        "--files-from=${OUT}/data-pack.files"
-    WORKING_DIRECTORY "${stage}" RESULT_VARIABLE failed)
-if(failed)
-    message(FATAL_ERROR "cannot write ${archive}")
-endif()
+include("${SOURCE_DIR}/cmake/zip.cmake")
+tarnivelle_zip("${stage}" "${archive}")
 file(SHA256 "${archive}" sum)
 file(WRITE "${archive}.sha256" "${sum}  ${NAME}.zip\n")
 message(STATUS "data pack: ${archive}")
