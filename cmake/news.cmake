@@ -1,16 +1,19 @@
 # The one reader of NEWS.md's entry headings, "## VERSION (YYYY-MM-DD)" with a real date, which the
 # Debian changelog and the release's checks share.
 # tarnivelle_news_heading(LINE NUMBER VERSION_VAR YEAR_VAR MONTH_VAR DAY_VAR) sets the variables
-# from a heading; from any other line it sets VERSION_VAR to "". A line that starts with "## " and
-# is not such a heading stops CMake, naming NEWS and the line NUMBER.
+# from a heading; from any other line it sets VERSION_VAR to "". For a line that starts with "## "
+# and is not such a heading, it sets tarnivelle_news_error to the reason, naming NEWS and the line
+# NUMBER; otherwise to "".
 function(tarnivelle_news_heading line number version_var year_var month_var day_var)
     set(${version_var} "" PARENT_SCOPE)
+    set(tarnivelle_news_error "" PARENT_SCOPE)
     if(NOT line MATCHES "^## ")
         return()
     endif()
     set(rule "an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date")
     if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
-        message(FATAL_ERROR "${NEWS}:${number}: ${rule}: ${line}")
+        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}: ${line}" PARENT_SCOPE)
+        return()
     endif()
     set(version ${CMAKE_MATCH_1})
     set(year ${CMAKE_MATCH_2})
@@ -25,12 +28,15 @@ function(tarnivelle_news_heading line number version_var year_var month_var day_
         list(TRANSFORM days REPLACE "^28$" "29")
     endif()
     if(month LESS 1 OR month GREATER 12)
-        message(FATAL_ERROR "${NEWS}:${number}: ${rule}, and there is no month ${month}: ${line}")
+        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}, and there is no month ${month}: ${line}" PARENT_SCOPE)
+        return()
     endif()
     math(EXPR index "${month} - 1")
     list(GET days ${index} last)
     if(day LESS 1 OR day GREATER last)
-        message(FATAL_ERROR "${NEWS}:${number}: ${rule}, and ${year}-${month} has no day ${day}: ${line}")
+        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}, and ${year}-${month} has no day ${day}: ${line}"
+            PARENT_SCOPE)
+        return()
     endif()
     set(${version_var} ${version} PARENT_SCOPE)
     set(${year_var} ${year} PARENT_SCOPE)

@@ -7,8 +7,9 @@ set -euo pipefail
 dist=$(realpath "$1")
 cd "$(dirname "$0")/.."
 top=$PWD
-. .ci/needs.sh
-version=$(project_version)
+. .ci/lib/facts.sh
+. .ci/lib/platforms.sh
+version=$(fact version)
 
 # Fails unless program $2, of the download $1, needs no library of its own (an ELF one is static, a
 # Windows one imports only the system's DLLs) and is stripped.
@@ -37,7 +38,8 @@ writes_the_step_files() {
 
 for platform in "${platforms[@]}"; do
     read -r _ preset _ <<<"$platform"
-    IFS=';' read -ra emulator < <(cache_value "$preset" CMAKE_CROSSCOMPILING_EMULATOR) || true
+    build_facts "build/$preset"
+    IFS=';' read -ra emulator <<<"${build_fact[emulator]}"
     for name in $(downloads_of "$platform" "$version"); do
         pack=$dist/$name
         unpacked=$(mktemp -d)

@@ -7,28 +7,29 @@
 # Usage: tests/release-refusals.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. .ci/needs.sh
-version=$(project_version)
+. .ci/lib/facts.sh
+version=$(fact version)
 clone=$(mktemp -d)
 trap 'rm -rf "$clone"' EXIT
 git clone -q . "$clone"
 cd "$clone"
 # Runs .ci/release after the change $1 (undone by $2), and fails unless it stops with the line $3
-# before it builds a program; refuses_commit commits the change $1, and drops the commit after.
+# before it builds a program, having said $4 (if given) above it; refuses_commit commits the change
+# $1, and drops the commit after.
 refuses() {
     local said status=0 start=$SECONDS
     eval "$1"
     said=$(.ci/release 2>&1) || status=$?
     eval "$2"
-    # Its last line is the refusal; the preflight's line may stand before it.
-    [[ $status != 0 && $(tail -n 1 <<<"$said") == "release: $3"* ]] ||
+    # Its last line is the refusal; CMake's errors, or the preflight's line, may stand before it.
+    [[ $status != 0 && $(tail -n 1 <<<"$said") == "release: $3"* && $said == *"${4:-}"* ]] ||
         { echo "after: $1 it said ($status): $said" >&2; exit 1; }
     [[ -z $(find build -maxdepth 2 -type f -name 'tarnivelle-steps*' 2>/dev/null) ]] ||
         { echo "after: $1 it built before refusing" >&2; exit 1; }
     echo "refused in $((SECONDS - start))s: $(tail -n 1 <<<"$said")"
 }
 commit() { git -c user.name=CI -c user.email=ci@localhost commit -qam "$1"; }
-refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2"; }
+refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2" "${3:-}"; }
 refuses 'echo >> README.md' 'git checkout -q README.md' "uncommitted changes to tracked files"
 refuses 'touch cmake/new.cmake' 'rm cmake/new.cmake' \
     "untracked files, which the release would not hold: cmake/new.cmake"
@@ -51,14 +52,21 @@ refuses_commit "sed -i 's/\"Release\", \"TARNIVELLE_STATIC\"/\"Debug\", \"TARNIV
     "platform linux-x86_64: its preset test builds Debug, not Release"
 refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
 refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
-    "platform linux-aarch64: its preset linux-aarch64 does not configure: Could not find toolchain file: "
+    "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
+    "Could not find toolchain file: "
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
-    "platform linux-aarch64: its preset linux-aarch64 does not configure: The CMAKE_CXX_COMPILER: aarch64-linux-gun-g++"
+    "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
+    "The CMAKE_CXX_COMPILER:"$'\n'"    aarch64-linux-gun-g++"
 refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
     "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
-refuses_commit "sed -i -E 's/(,| or) .…-linux-armv7.tar.gz.//' README.md" \
+refuses_commit "sed -i -E 's/(,| or) .tarnivelle-steps-$version-linux-armv7.tar.gz.//' README.md" \
     "README.md's table of downloads lacks tarnivelle-steps-$version-linux-armv7.tar.gz, of the platform linux-armv7"
 refuses_commit "sed -i /^windows/d cmake/platforms" \
     "README.md's table offers tarnivelle-steps-$version-windows-x86_64.zip, which no platform"
+refuses_commit "sed -i \"s|/armv7/')|/armhf/')|\" README.md" \
+    "README.md: where uname -m says armv7l, its line" "takes the downloads of linux-armhf, not of linux-armv7"
+build_preset='\"name\": \"linux-armv7\", \"inherits\": \"base\", \"configurePreset\"'
+refuses_commit "sed -i '0,/$build_preset/{//d}' CMakePresets.json" \
+    "platform linux-armv7 lacks its build preset linux-armv7 in CMakePresets.json"
