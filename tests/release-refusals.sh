@@ -53,7 +53,7 @@ refuses_commit "sed -i 's/\"Release\", \"TARNIVELLE_STATIC\"/\"Debug\", \"TARNIV
 refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
 refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
-    "Could not find toolchain file: "
+    "Could not find toolchain file:"
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
     "The CMAKE_CXX_COMPILER:"$'\n'"    aarch64-linux-gun-g++"
