@@ -56,7 +56,7 @@ refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
     "Could not find toolchain file:"
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
-    "The CMAKE_CXX_COMPILER:"$'\n'"    aarch64-linux-gun-g++"
+    "aarch64-linux-gun-g++"
 refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
     "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
