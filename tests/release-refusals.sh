@@ -57,7 +57,7 @@ refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
     "aarch64-linux-gun-g++"
-refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms" \
+refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms && sed -i 's/_arm64.deb/_ppc64.deb/' README.md" \
     "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
