@@ -81,6 +81,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         file(READ "${staged}/control" control)
         string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
         file(WRITE "${staged}/control" "${control}")
+        # Written with the packer's umask, as the members are.
+        file(CHMOD "${staged}/control" "${staged}/md5sums" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
         tar_gz("${staged}/control.tar.gz" "${staged}" ./md5sums ./control)
         ar_archive("${package}" "${staged}/debian-binary" "${staged}/control.tar.gz" "${staged}/data.tar.gz")
     endif()
