@@ -91,5 +91,8 @@ fails_on "sed -i '/players enable/d' $functions/player.mcfunction &&
     "$new: the trigger, on: a player starts the effect, and again later; off again, refused: Bob's trigger 2 was"
 fails_on "sed -i '/remove zelk_start/d' $functions/uninstall.mcfunction" \
     "$new: uninstall during a run stops it and leaves no objective and nothing scheduled: objectives left: zelk_start"
+fails_on "sed -i 's/ as @a at @s run function zelk:player/ as @e at @s run function zelk:player/' \
+    $functions/tick.mcfunction" "$new: the trigger, on: a player starts the effect, and again later; off again, refused:\
+ on and idle, scans a tick: players 0,0, entities 1,1"
 fails_on "echo '{\"values\": [\"zelk:tick\"]}' > pack/data/minecraft/tags/function/tick.json" \
     "$new: a hundred idle ticks run no command: idle: commands run in 100 of 100 ticks"
