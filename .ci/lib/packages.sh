@@ -33,8 +33,12 @@ need_packages() {
         ((${#missing[@]} == 0)) || { echo "missing Debian packages: sudo apt-get install ${missing[*]}" >&2; return 1; }
     elif ((${#missing[@]})); then
         echo "installing: ${missing[*]}"
+        local started=$SECONDS
         apt-get update -q
-        DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
+        # What they recommend is left out, and dpkg unpacks without a sync after each file.
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+            -o Dpkg::Options::=--force-unsafe-io "${missing[@]}"
+        echo "installed in $((SECONDS - started))s"
     fi
     [[ -z $(fact comma-locale) ]] || return 0
     mapfile -t locale_command < <(fact comma-locale-command)
