@@ -7,8 +7,9 @@
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip dpkg-dev nodejs npm)
 # and each platform's own, from its row.
 for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
-# What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian.
-ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap)
+# What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian,
+# with mount for its /proc.
+ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap mount)
 # Installs the packages named that are missing, then the locale with a decimal comma that the tests
 # need (cmake/comma-locale.cmake), unless one is there; as an ordinary user, lists what is missing,
 # with the commands, and fails. QEMU's user-mode emulators are the package
