@@ -33,14 +33,20 @@ cmp "$work/pack.png" "$work/good/pack/pack.png" ||
     { echo "the zip's pack.png is not what tests/data-pack/draw-icon.mjs draws" >&2; exit 1; }
 echo "pack.png: what tests/data-pack/draw-icon.mjs draws"
 
-# Fails unless the fault $1, made in a copy, fails the check with a line that holds $2.
+# Fails unless the fault $1, made in a copy, fails the check with a line that holds $2. The faults
+# are checked side by side, each in a copy of its own, and reported in turn at the end.
+fault_checks=()
 fails_on() {
-    local said
-    rm -rf "$work/bad" && cp -r "$work/good" "$work/bad"
-    (cd "$work/bad" && eval "$1")
-    said=$(check "$work/bad") && { echo "after: $1 the check passed" >&2; exit 1; }
-    grep -qF -- "$2" <<<"$said" || { echo "after: $1 it said: $said" >&2; exit 1; }
-    echo "refused: $(grep -F -- "$2" <<<"$said" | head -n 1)"
+    local n=${#fault_checks[@]}
+    (
+        bad=$work/bad.$n
+        cp -r "$work/good" "$bad"
+        (cd "$bad" && eval "$1")
+        said=$(check "$bad") && { echo "after: $1 the check passed"; exit 1; }
+        grep -qF -- "$2" <<<"$said" || { echo "after: $1 it said: $said"; exit 1; }
+        echo "refused: $(grep -F -- "$2" <<<"$said" | head -n 1)"
+    ) >"$work/fault.$n" 2>&1 &
+    fault_checks+=("$!")
 }
 functions=pack/data/zelk/function
 added=$(($(wc -l <"$work/good/pack/data/zelk/functions/tick.mcfunction") + 1))
@@ -96,3 +102,9 @@ fails_on "sed -i 's/ as @a at @s run function zelk:player/ as @e at @s run funct
  on and idle, scans a tick: players 0,0, entities 1,1"
 fails_on "echo '{\"values\": [\"zelk:tick\"]}' > pack/data/minecraft/tags/function/tick.json" \
     "$new: a hundred idle ticks run no command: idle: commands run in 100 of 100 ticks"
+
+failed=0
+for n in "${!fault_checks[@]}"; do
+    if wait "${fault_checks[$n]}"; then cat "$work/fault.$n"; else cat "$work/fault.$n" >&2 && failed=1; fi
+done
+exit $failed
