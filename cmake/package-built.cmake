@@ -12,17 +12,17 @@ if(NOT epoch MATCHES "^[0-9]+$")
     string(TIMESTAMP epoch "%s")
 endif()
 
-# Runs the command given, its standard output into the file OUTPUT; stops naming WHAT on failure.
-function(run what output)
+# Runs the command given, its standard output into the file OUTPUT; stops naming OUTPUT on failure.
+function(run output)
     execute_process(COMMAND ${ARGN} OUTPUT_FILE "${output}" RESULT_VARIABLE failed ERROR_VARIABLE said)
     if(failed)
-        message(FATAL_ERROR "cannot write ${what}: ${said}")
+        message(FATAL_ERROR "cannot write ${output}: ${said}")
     endif()
 endfunction()
 
 # The gzipped tar ARCHIVE of the entries NAMES... of the folder FROM, folders and all.
 function(tar_gz archive from)
-    run("${archive}" "${archive}"
+    run("${archive}"
         tar --sort=name --format=ustar --owner=root:0 --group=root:0 --mtime=@${epoch} -C "${from}" -cf - ${ARGN}
         COMMAND "${CPACK_TARNIVELLE_GZIP}" -9n)
 endfunction()
@@ -56,7 +56,7 @@ function(ar_archive archive)
             list(APPEND parts "${pieces}/pad")
         endif()
     endforeach()
-    run("${archive}" "${archive}" cat ${parts})
+    run("${archive}" cat ${parts})
     file(REMOVE_RECURSE "${pieces}")
 endfunction()
 
