@@ -1,5 +1,5 @@
 # Sourced by the CI scripts: the platforms of a release, one row each in cmake/platforms, which
-# CMakeLists.txt reads too, and the file names of their downloads.
+# CMakeLists.txt reads too, and the file names of the release's downloads.
 
 # The rows: the name in the downloads, the presets' name, the Debian architecture ("-": a zip, no .deb),
 # and the Debian packages that the platform needs.
@@ -11,3 +11,6 @@ downloads_of() {
     if [[ $deb == - ]]; then echo "tarnivelle-steps-$2-$name.zip"
     else echo "tarnivelle-steps-$2-$name.tar.gz tarnivelle-steps_$2_$deb.deb"; fi
 }
+# data_pack_of VERSION and source_archive_of VERSION: the downloads for any machine.
+data_pack_of() { echo "tarnivelle-steps-$1-data-pack.zip"; }
+source_archive_of() { echo "tarnivelle-steps-$1-source.tar.gz"; }
