@@ -1,24 +1,77 @@
 // A model of the game's server running the data pack, tick by tick: exactly the commands that the
-// pack's functions use, with the rules of 1.14.4's code (the oldest release the pack is for), and
-// nothing else. A command the model does not know stops it, so a new command in the pack must be
-// modelled before the scenarios pass. What it leaves out (physics, chunks, dimensions, command
-// feedback) is listed in CONTRIBUTING.md under "The data pack".
-import { existsSync, readdirSync, readFileSync } from 'node:fs'
-import { join } from 'node:path'
+// pack's functions use, with the rules of the game's code in three releases that differ where the
+// pack can tell: 1.14.4 (the oldest the pack is for), 1.20.4 (the last of the old folder names,
+// with overlays) and 26.1 (the newest command tree that minecraft-data holds). A command the model
+// does not know stops it, so a new command in the pack must be modelled before the scenarios pass.
+//
+// Each rule, with the class of the game's code it follows (names as decompiled):
+// - A tick: ServerFunctionManager (CommandFunctionManager in 1.14.4) runs #minecraft:tick, and
+//   #minecraft:load once after a reload: after #minecraft:tick in 1.14.4, before it from 1.20.
+//   Then ServerLevel advances the game time and runs what `schedule` queued for it
+//   (TimerQueue), then ticks the entities. A new world starts at game time 0.
+// - `time query gametime` gives the game time modulo 2147483647 (TimeCommand).
+// - Scores are Java ints and wrap; `/=` and `%=` floor and fail on 0 (OperationArgument).
+// - execute runs each subcommand for every context before the next one, and the command last,
+//   for every context that is left (ExecuteCommand, with brigadier's forks). A context whose
+//   condition fails on a missing objective is dropped, as a fork's error is.
+// - `execute store result score` resolves its targets and objective when it is reached, before
+//   its command runs; a missing objective fails the whole command. A failed command stores 0.
+// - `execute if score` and `unless score` both fail on an objective that does not exist.
+// - 1.14.4 queues a function that a function calls until the calling command has ended, then
+//   runs it before the caller's next line; from 1.20.3 it runs at once (CommandFunctionManager,
+//   ExecutionContext).
+// - `schedule function F 0t` fails: "Can't schedule for current tick" (ScheduleCommand); a
+//   second schedule of F replaces the first.
+// - An entity type tag that names a type the release lacks: 1.14.4 loads it empty and logs an
+//   error; from 1.18.2 the tag is not loaded at all (TagLoader). A selector naming a tag that is
+//   not there does not parse in 1.14.4, so the function that holds it does not load
+//   (EntitySelectorOptions, CommandFunction); later releases parse it, and then no entity is of
+//   that tag, so `type=!#tag` matches every entity.
+// - Overlays, from 1.20.2 (OverlayMetadataSection, CompositePackResources): an entry whose
+//   formats hold the release's format lays its folder over the pack, file by file. An entry
+//   without `directory`, or without `formats` before 1.21.9, makes the pack unreadable; from
+//   1.21.9 an entry gives `min_format` and `max_format`, and once one entry reaches format 81 or
+//   below, every entry needs `formats` too, with the same range.
+// - Item frames, paintings and leash knots check every 100 ticks that they still hang where they
+//   were put, and break and drop as items if not (HangingEntity).
+// What it leaves out: physics (a lifted entity stays where it was put; nothing falls or takes
+// damage), blocks and chunks (the world is flat, all of it loaded), dimensions, the
+// maxCommandChainLength limit, command feedback but for the messages scenarios read, and
+// `function` return values from 1.20.3.
+import { readdirSync, readFileSync } from 'node:fs'
+import { createRequire } from 'node:module'
+import { join, relative } from 'node:path'
 
-// A command that fails in the game, with the game's message; the function goes on.
-export class CommandFailed extends Error {}
+// A command that fails in the game, with the game's message; the function goes on. Not an Error:
+// commands fail often, and a stack trace each time is what the scenarios would spend most on.
+export class CommandFailed { constructor(message) { this.message = message } }
 // What the model cannot run: a command, selector or argument it does not model. It stops the run.
 export class Unmodelled extends Error {}
 
-// The folders of one layout, as the data pack check names them.
-export const layouts = {
-  '1.14.4 to 1.20.6': { function: 'functions', functionTag: 'tags/functions', entityTag: 'tags/entity_types' },
-  '1.21 and later': { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' },
+const old = { function: 'functions', functionTag: 'tags/functions', entityTag: 'tags/entity_types' }
+// The releases the model runs, each with its pack format, folder names and rules.
+export const releases = {
+  '1.14.4': { format: 4, folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
+    unknownType: 'empty tag', missingTagParses: false },
+  '1.20.4': { format: 26, folders: old, overlays: 'formats', loadAfterTick: false, queuesFunctions: false,
+    unknownType: 'no tag', missingTagParses: true },
+  '26.1': { format: 101, folders: { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' },
+    overlays: 'min and max', loadAfterTick: false, queuesFunctions: false, unknownType: 'no tag',
+    missingTagParses: true },
 }
+// The entity types of each release, from minecraft-data's lists.
+const require = createRequire(import.meta.url)
+const dataPaths = require('minecraft-data/minecraft-data/data/dataPaths.json').pc
+export const entityTypes = (release) => new Set(
+  require(`minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => `minecraft:${e.name}`))
+const hanging = { 'minecraft:item_frame': 'minecraft:item_frame', 'minecraft:glow_item_frame': 'minecraft:glow_item_frame',
+  'minecraft:painting': 'minecraft:painting', 'minecraft:leash_knot': 'minecraft:lead' }
 
 const spawn = { x: 0, y: 64, z: 0 }
 const intMax = 2147483647
+const int = (n) => n | 0
+const floorDiv = (a, b) => Math.floor(a / b)
+const floorMod = (a, b) => a - b * Math.floor(a / b)
 
 // "N", "N..", "..N" or "N..M", as a test of a number.
 function range(text) {
@@ -48,53 +101,103 @@ function options(text) {
   return out
 }
 
+// Whether the overlay entry covers `format`, and why a release refuses the whole pack if it does.
+export function overlayEntry(entry, release) {
+  const { overlays } = releases[release]
+  const pair = (f) => Array.isArray(f) ? f : typeof f === 'object' && f ? [f.min_inclusive, f.max_inclusive] : [f, f]
+  const whole = (v) => Array.isArray(v) ? v[0] : v
+  if (typeof entry.directory !== 'string') return { refused: 'an overlay entry without a directory' }
+  if (overlays === 'formats') {
+    if (entry.formats === undefined) return { refused: `overlay ${entry.directory} has no formats` }
+    return { range: pair(entry.formats) }
+  }
+  if (entry.min_format === undefined || entry.max_format === undefined)
+    return { refused: `overlay ${entry.directory} has no min_format and max_format` }
+  return { range: [whole(entry.min_format), whole(entry.max_format)] }
+}
+// The overlay folders that `release` lays over the pack, or why it refuses the pack.
+export function overlaysOf(meta, release) {
+  const entries = meta?.overlays?.entries ?? []
+  if (!releases[release].overlays || entries.length === 0) return { folders: [] }
+  const read = entries.map((e) => overlayEntry(e, release))
+  const refused = read.find((r) => r.refused)
+  if (refused) return { refused: refused.refused }
+  if (releases[release].overlays === 'min and max' && read.some((r) => r.range[0] <= 81)) {
+    const pair = (f) => Array.isArray(f) ? f : typeof f === 'object' && f ? [f.min_inclusive, f.max_inclusive] : [f, f]
+    const bad = entries.find((e, i) => e.formats === undefined ||
+      pair(e.formats)[0] !== read[i].range[0] || pair(e.formats)[1] !== read[i].range[1])
+    if (bad) return { refused: `overlay ${bad.directory}: formats must give min_format to max_format` }
+  }
+  const format = releases[release].format
+  return { folders: entries.filter((e, i) => read[i].range[0] <= format && format <= read[i].range[1]).map((e) => e.directory) }
+}
+
+// The files of the unpacked pack in `folder`, by their paths in it.
+export function readPack(folder) {
+  return new Map(readdirSync(folder, { recursive: true, withFileTypes: true }).filter((e) => e.isFile())
+    .map((e) => join(e.parentPath ?? e.path, e.name))
+    .map((file) => [relative(folder, file), readFileSync(file, 'utf8')]))
+}
+
 export class World {
-  constructor(pack, layoutName) {
+  // `pack`: the files of a pack, as readPack gives them.
+  constructor(pack, release, { gametime = 0 } = {}) {
     this.pack = pack
-    this.layout = layouts[layoutName]
+    this.release = release
+    this.rules = releases[release]
+    this.types = entityTypes(release)
     this.enabled = true
-    // A world played for about 14 hours: game times, which scores hold, are far from 0.
-    this.gametime = 1000000
+    this.gametime = gametime
     this.objectives = new Map() // name -> { criterion, scores: Map holder -> { value, locked } }
     this.scheduled = new Map() // function id -> { time, order }
     this.order = 0
     this.entities = [] // { holder, type, pos, player, op, online, messages }
     this.serverLog = []
-    this.events = [] // { tick, kind, ... }: steps, sounds, particles
+    this.events = [] // { tick, kind, ... }: steps, sounds, particles, drops
     this.counts = { commands: 0, entityScans: 0, playerScans: 0 }
     this.nextId = 1
+    this.loadPending = false
+    this.queued = null // 1.14.4: the functions a command calls, until it ends
     this.read()
   }
 
-  // The pack's functions and tags, as /reload reads them; a disabled pack has none.
+  // The pack's functions and tags, as a reload reads them: its base, then each overlay that the
+  // release takes, file over file. A disabled or refused pack has none.
   read() {
     this.functions = new Map()
     this.functionTags = new Map()
     this.entityTags = new Map()
+    this.refused = null
     if (!this.enabled) return
-    const walk = (folder, visit, prefix = '') => {
-      if (!existsSync(folder)) return
-      for (const entry of readdirSync(folder, { withFileTypes: true })) {
-        const path = prefix ? `${prefix}/${entry.name}` : entry.name
-        if (entry.isDirectory()) walk(join(folder, entry.name), visit, path)
-        else visit(path, join(folder, entry.name))
+    const meta = this.pack.has('pack.mcmeta') ? JSON.parse(this.pack.get('pack.mcmeta')) : null
+    const overlays = overlaysOf(meta, this.release)
+    if (overlays.refused) { this.refused = overlays.refused; return }
+    const files = new Map() // path under data/ -> text
+    for (const root of ['', ...overlays.folders.map((f) => `${f}/`)]) {
+      for (const [path, text] of this.pack) if (path.startsWith(`${root}data/`)) files.set(path.slice(root.length + 4), text)
+    }
+    const { folders } = this.rules
+    const under = (folder, ext, visit) => {
+      for (const [path, text] of files) {
+        const [, namespace, ...rest] = path.split('/')
+        const inside = rest.join('/')
+        if (inside.startsWith(`${folder}/`) && inside.endsWith(ext))
+          visit(`${namespace}:${inside.slice(folder.length + 1, -ext.length)}`, text)
       }
     }
-    const data = join(this.pack, 'data')
-    for (const namespace of existsSync(data) ? readdirSync(data) : []) {
-      const base = join(data, namespace)
-      walk(join(base, this.layout.function), (path, file) => {
-        if (!path.endsWith('.mcfunction')) return
-        const lines = readFileSync(file, 'utf8').split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
-        this.functions.set(`${namespace}:${path.slice(0, -'.mcfunction'.length)}`, lines)
-      })
-      const tags = (folder, into) => walk(join(base, folder), (path, file) => {
-        if (!path.endsWith('.json')) return
-        into.set(`${namespace}:${path.slice(0, -5)}`, JSON.parse(readFileSync(file, 'utf8')).values)
-      })
-      tags(this.layout.functionTag, this.functionTags)
-      tags(this.layout.entityTag, this.entityTags)
-    }
+    under(folders.entityTag, '.json', (id, text) => {
+      const values = JSON.parse(text).values
+      const unknown = values.filter((v) => !this.types.has(v))
+      if (unknown.length === 0) this.entityTags.set(id, values)
+      else if (this.rules.unknownType === 'empty tag') this.entityTags.set(id, [])
+    })
+    under(folders.functionTag, '.json', (id, text) => this.functionTags.set(id, JSON.parse(text).values))
+    under(folders.function, '.mcfunction', (id, text) => {
+      const lines = text.split('\n').map((l) => l.trim()).filter((l) => l && !l.startsWith('#'))
+      const missingTag = lines.some((l) => [...l.matchAll(/type=!?#([a-z0-9_.-]+:[a-z0-9_/.-]+)/g)]
+        .some((m) => !this.entityTags.has(m[1])))
+      if (!missingTag || this.rules.missingTagParses) this.functions.set(id, lines)
+    })
   }
 
   addPlayer(name, pos, { op = false } = {}) {
@@ -103,26 +206,37 @@ export class World {
     this.entities.push(player)
     return player
   }
-  addEntity(type, pos) {
+  addEntity(type, pos, { item } = {}) {
+    if (!this.types.has(type)) throw new Unmodelled(`${this.release} has no entity type ${type}`)
     const entity = { holder: `entity-${this.nextId++}`, type, pos: { ...pos }, player: false, online: true }
+    if (hanging[type]) Object.assign(entity, { hangsAt: { ...pos }, check: 0, item })
     this.entities.push(entity)
     return entity
   }
   present() { return this.entities.filter((e) => e.online) }
 
-  // What the server does when the world opens, and at /reload: read the pack, run #minecraft:load.
+  // What the server does when the world opens, and at /reload: read the pack, and run
+  // #minecraft:load at the next tick.
   reload() {
     this.read()
-    this.runTag('minecraft:load')
+    this.loadPending = true
   }
   // /datapack disable and enable, which reload.
   disable() { this.enabled = false; this.reload() }
   enable() { this.enabled = true; this.reload() }
 
-  // One server tick: #minecraft:tick, then the game time advances and what is due runs, in order.
+  // One server tick: the function tags, then the game time advances, what is due runs in order,
+  // and the entities tick.
   tick() {
     this.counts = { commands: 0, entityScans: 0, playerScans: 0 }
+    const load = () => {
+      if (!this.loadPending) return
+      this.loadPending = false
+      this.runTag('minecraft:load')
+    }
+    if (!this.rules.loadAfterTick) load()
     this.runTag('minecraft:tick')
+    if (this.rules.loadAfterTick) load()
     this.gametime++
     for (;;) {
       const due = [...this.scheduled].filter(([, s]) => s.time <= this.gametime)
@@ -131,21 +245,42 @@ export class World {
       const [id] = due[0]
       this.scheduled.delete(id)
       // A scheduled function whose file has gone is dropped without running.
-      if (this.functions.has(id)) this.runFunction(id, this.serverContext())
+      if (this.functions.has(id)) this.call(id, this.serverContext())
+    }
+    for (const e of this.present().filter((e) => e.hangsAt)) {
+      if (e.check++ !== 100) continue
+      e.check = 0
+      const { x, y, z } = e.hangsAt
+      if (e.pos.x === x && e.pos.y === y && e.pos.z === z) continue
+      e.online = false
+      for (const item of [hanging[e.type], e.item].filter(Boolean))
+        this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item })
     }
     return this.counts
   }
 
   serverContext() { return { entity: null, pos: { ...spawn }, source: 'Server', level: 4 } }
   runTag(id) {
-    for (const name of this.functionTags.get(id) ?? []) this.runFunction(name, this.serverContext())
+    for (const name of this.functionTags.get(id) ?? []) if (this.functions.has(name)) this.call(name, this.serverContext())
+  }
+  // A function run from outside any function: by a tag, the schedule, or a typed command.
+  call(id, ctx) {
+    const outer = this.queued
+    this.queued = null
+    try { return this.runFunction(id, ctx) } finally { this.queued = outer }
   }
   runFunction(id, ctx) {
     const lines = this.functions.get(id)
-    if (!lines) return { ok: false, value: 0 }
     if (/^zelk:tarnivelle\/\d+$/.test(id)) this.record('step', ctx, { step: Number(id.split('/')[1]) })
     let value = 0
-    for (const line of lines) value += this.command(line, ctx).value
+    for (const line of lines) {
+      const calls = []
+      const outer = this.queued
+      this.queued = this.rules.queuesFunctions ? calls : null
+      try { value += this.command(line, ctx).value } finally { this.queued = outer }
+      // 1.14.4: what the line called runs now, in order, before the next line.
+      for (const [called, at] of calls) this.runFunction(called, at)
+    }
     return { ok: true, value }
   }
 
@@ -160,8 +295,9 @@ export class World {
     const [name] = line.split(' ')
     if (['function', 'scoreboard', 'schedule', 'execute'].includes(name) && ctx.level < 2)
       return this.tell(player, { ok: false, value: 0, said: 'Unknown or incomplete command' })
-    const done = this.command(line, ctx)
-    return this.tell(player, done)
+    const outer = this.queued
+    this.queued = null
+    try { return this.tell(player, this.command(line, ctx)) } finally { this.queued = outer }
   }
   tell(player, done) {
     if (player && done.said) player.messages.push(done.said)
@@ -190,16 +326,15 @@ export class World {
     const m = text.match(/^@([sape])(?:\[(.*)\])?$/)
     if (!m) throw new Unmodelled(`the model knows no selector ${text}`)
     let found
-    if (m[1] === 's') found = ctx.entity ? [ctx.entity] : []
+    if (m[1] === 's') found = ctx.entity?.online ? [ctx.entity] : []
     else found = this.present().filter((e) => m[1] === 'e' || e.player)
     let bounded = false
     for (const [key, value] of options(m[2] ?? '')) {
       if (key === 'type') {
         const negate = value.startsWith('!')
         const id = value.replace(/^!/, '')
-        // 1.14.4 fails to parse a selector that names an entity type tag it does not have.
-        const tag = id.startsWith('#') ? this.entityTags.get(id.slice(1)) : [id]
-        if (!tag) throw new CommandFailed(`Unknown entity type tag ${id}`)
+        // A function that names a missing tag loads only where a missing tag parses: it holds none.
+        const tag = id.startsWith('#') ? this.entityTags.get(id.slice(1)) ?? [] : [id]
         found = found.filter((e) => tag.includes(e.type) !== negate)
       } else if (key === 'distance') {
         bounded = true
@@ -228,10 +363,13 @@ export class World {
   }
 
   // Runs one command; returns { ok, value, said } as the game's result and, for a player, its message.
-  command(line, ctx, counted = true) {
-    if (counted) this.counts.commands++
+  command(line, ctx) {
+    this.counts.commands++
+    return this.attempt(() => this.run(line.split(' '), line, ctx))
+  }
+  attempt(what) {
     try {
-      return this.run(line.split(' '), line, ctx)
+      return what()
     } catch (e) {
       if (e instanceof CommandFailed) return { ok: false, value: 0, said: e.message }
       throw e
@@ -245,6 +383,7 @@ export class World {
       case 'execute': return this.execute(args, ctx)
       case 'function': {
         if (!this.functions.has(args[0])) throw new CommandFailed(`Unknown function ${args[0]}`)
+        if (this.queued) { this.queued.push([args[0], ctx]); return { ok: true, value: 0 } }
         return this.runFunction(args[0], ctx)
       }
       case 'schedule': {
@@ -252,9 +391,10 @@ export class World {
         if (what !== 'function' || !/^\d+t$/.test(time) || args.length !== 3)
           throw new Unmodelled(`the model knows no schedule ${rest(1)}`)
         if (!this.functions.has(id)) throw new CommandFailed(`Unknown function ${id}`)
-        // 1.14.4 reschedules: a function is in the queue once, at the time it was last given.
-        this.scheduled.set(id, { time: this.gametime + Number(time.slice(0, -1)), order: this.order++ })
-        return { ok: true, value: 1 }
+        const ticks = Number(time.slice(0, -1))
+        if (ticks === 0) throw new CommandFailed("Can't schedule for current tick")
+        this.scheduled.set(id, { time: this.gametime + ticks, order: this.order++ })
+        return { ok: true, value: this.gametime + ticks }
       }
       case 'time':
         if (rest(1) !== 'query gametime') throw new Unmodelled(`the model knows no time ${rest(1)}`)
@@ -281,8 +421,9 @@ export class World {
         const text = JSON.parse(rest(2))
         if (typeof text !== 'string') throw new Unmodelled(`the model knows only text strings in tellraw: ${rest(2)}`)
         const to = this.select(args[0], ctx).filter((e) => e.player)
+        if (to.length === 0) throw new CommandFailed('No player was found')
         for (const player of to) this.message(player, text)
-        return { ok: to.length > 0, value: to.length }
+        return { ok: true, value: to.length }
       }
       case 'say': {
         const said = `[${ctx.entity?.holder ?? ctx.source}] ${rest(1)}`
@@ -299,7 +440,7 @@ export class World {
         const s = objective.scores.get(ctx.entity.holder)
         if (!s || s.locked) throw new CommandFailed('You cannot trigger this objective yet')
         s.locked = true
-        s.value++
+        s.value = int(s.value + 1)
         return { ok: true, value: s.value, said: `Triggered [${args[0]}]` }
       }
       default: throw new Unmodelled(`the model knows no command ${name}: ${line}`)
@@ -328,13 +469,19 @@ export class World {
       if (h.length === 0) throw new CommandFailed('No entity was found')
       return h
     }
+    const number = (text) => {
+      const n = Number(text)
+      if (!Number.isInteger(n) || n !== int(n)) throw new Unmodelled(`not an int: ${text}`)
+      return n
+    }
     switch (verb) {
-      case 'set': case 'add': {
+      case 'set': case 'add': case 'remove': {
         this.objective(objective)
+        const by = { set: 0, add: 1, remove: -1 }[verb] * number(values[0])
         let value = 0
         for (const holder of named(target)) {
           const s = this.scoreOrNew(holder, objective)
-          s.value = verb === 'set' ? Number(values[0]) : s.value + Number(values[0])
+          s.value = verb === 'set' ? number(values[0]) : int(s.value + by)
           value += s.value
         }
         return { ok: true, value }
@@ -357,8 +504,8 @@ export class World {
         return { ok: true, value: enabled }
       }
       case 'get': {
-        const s = this.score(named(target)[0], objective)
         this.objective(objective)
+        const s = this.score(named(target)[0], objective)
         if (!s) throw new CommandFailed(`Can't get value of ${objective} for ${target}; none is set`)
         return { ok: true, value: s.value }
       }
@@ -366,13 +513,16 @@ export class World {
         const [op, source, sourceObjective] = values
         this.objective(objective)
         this.objective(sourceObjective)
+        const nonzero = (b) => { if (b === 0) throw new CommandFailed("Can't divide by zero"); return b }
         const apply = {
-          '=': (a, b) => b, '+=': (a, b) => a + b, '-=': (a, b) => a - b, '<': Math.min, '>': Math.max,
+          '=': (a, b) => b, '+=': (a, b) => int(a + b), '-=': (a, b) => int(a - b), '*=': Math.imul,
+          '/=': (a, b) => int(floorDiv(a, nonzero(b))), '%=': (a, b) => floorMod(a, nonzero(b)),
+          '<': Math.min, '>': Math.max,
         }[op]
         if (!apply) throw new Unmodelled(`the model knows no operation ${op}`)
         const targets = named(target), sources = named(source)
         let value = 0
-        // As 1.14.4 does, a holder without a score gets 0 first, on either side.
+        // A holder without a score gets 0 first, on either side.
         for (const t of targets) {
           const a = this.scoreOrNew(t, objective)
           for (const s of sources) a.value = apply(a.value, this.scoreOrNew(s, sourceObjective).value)
@@ -384,63 +534,89 @@ export class World {
     }
   }
 
-  // execute's subcommands, left to right; "as" and "at" run the rest once for each entity.
-  execute(words, ctx, store = []) {
-    const [sub, ...rest] = words
-    const fork = (entities, change) => {
-      let value = 0, ok = false
-      for (const e of entities) {
-        const r = this.execute(rest.slice(1), change(e), store)
-        value += r.value
-        ok ||= r.ok
-      }
-      return { ok, value }
+  // execute: each subcommand, left to right, for every context there is, then the command for
+  // each context left. A context carries the stores that it met on the way.
+  execute(words, start) {
+    let contexts = [{ ...start, stores: [] }]
+    let failed = null
+    // A subcommand that fails for one context drops that context, as the game's forks do.
+    const each = (step) => {
+      contexts = contexts.flatMap((c) => {
+        try { return step(c) } catch (e) {
+          if (!(e instanceof CommandFailed)) throw e
+          failed = e
+          return []
+        }
+      })
     }
-    switch (sub) {
-      case 'as': return fork(this.select(rest[0], ctx), (e) => ({ ...ctx, entity: e }))
-      case 'at': return fork(this.select(rest[0], ctx), (e) => ({ ...ctx, pos: { ...e.pos } }))
-      case 'if': case 'unless': {
-        const [kind, a, aObjective, op, b, bObjective] = rest
-        let holds, used
+    let i = 0
+    while (i < words.length) {
+      const sub = words[i]
+      if (sub === 'as' || sub === 'at') {
+        const selector = words[i + 1]
+        each((c) => this.select(selector, c).map((e) => sub === 'as' ? { ...c, entity: e } : { ...c, pos: { ...e.pos } }))
+        i += 2
+      } else if (sub === 'if' || sub === 'unless') {
+        const [kind, a, aObjective, op, b, bObjective] = words.slice(i + 1)
+        let used, holds
         if (kind === 'entity') {
-          holds = this.select(a, ctx).length > 0
-          used = 2
+          used = 3
+          holds = (c) => this.select(a, c).length > 0
         } else if (kind === 'score' && op === 'matches') {
-          const s = this.score(this.one(a, ctx), aObjective)
-          holds = s !== undefined && range(b)(s.value)
-          used = 5
+          used = 6
+          holds = (c) => {
+            this.objective(aObjective)
+            const s = this.score(this.one(a, c), aObjective)
+            return s !== undefined && range(b)(s.value)
+          }
         } else if (kind === 'score') {
-          const x = this.score(this.one(a, ctx), aObjective), y = this.score(this.one(b, ctx), bObjective)
+          used = 7
           const compare = {
             '=': (p, q) => p === q, '<': (p, q) => p < q, '<=': (p, q) => p <= q, '>': (p, q) => p > q,
             '>=': (p, q) => p >= q,
           }[op]
           if (!compare) throw new Unmodelled(`the model knows no comparison ${op}`)
-          holds = x !== undefined && y !== undefined && compare(x.value, y.value)
-          used = 6
+          holds = (c) => {
+            this.objective(aObjective)
+            this.objective(bObjective)
+            const x = this.score(this.one(a, c), aObjective), y = this.score(this.one(b, c), bObjective)
+            return x !== undefined && y !== undefined && compare(x.value, y.value)
+          }
         } else throw new Unmodelled(`the model knows no execute ${sub} ${kind}`)
-        if (holds !== (sub === 'if')) return { ok: false, value: 0 }
-        return this.execute(rest.slice(used), ctx, store)
-      }
-      case 'store': {
-        const [what, kind, target, objective] = rest
+        each((c) => holds(c) === (sub === 'if') ? [c] : [])
+        i += used
+      } else if (sub === 'store') {
+        const [what, kind, target, objective] = words.slice(i + 1)
         if (what !== 'result' || kind !== 'score')
           throw new Unmodelled(`the model knows no execute store ${what} ${kind}`)
-        return this.execute(rest.slice(4), ctx, [...store, { target, objective, ctx }])
-      }
-      case 'run': {
-        const line = rest.join(' ')
-        const r = this.command(line, ctx, false)
-        // 1.14.4 stores a failed command's result as 0, into each holder the target names.
-        for (const { target, objective, ctx: at } of store) {
-          this.objective(objective)
-          for (const holder of this.holders(target, at, objective))
-            this.scoreOrNew(holder, objective).value = r.ok ? r.value : 0
+        // The objective is resolved here, for the whole command; the targets for each context.
+        if (!this.objectives.has(objective))
+          return { ok: false, value: 0, said: `Unknown scoreboard objective '${objective}'` }
+        each((c) => {
+          const holders = this.holders(target, c, objective)
+          if (holders.length === 0) throw new CommandFailed('No entity was found')
+          return [{ ...c, stores: [...c.stores, { holders, objective }] }]
+        })
+        i += 5
+      } else if (sub === 'run') {
+        const line = words.slice(i + 1).join(' ')
+        let ok = false, value = 0, said
+        for (const c of contexts) {
+          const r = this.attempt(() => this.run(line.split(' '), line, c))
+          // A failed command stores 0, into each holder its stores named.
+          for (const { holders, objective } of c.stores) {
+            if (!this.objectives.has(objective)) continue
+            for (const holder of holders) this.scoreOrNew(holder, objective).value = r.ok ? int(r.value) : 0
+          }
+          ok ||= r.ok
+          value += r.value
+          said = r.said
         }
-        return r
-      }
-      default: throw new Unmodelled(`the model knows no execute ${sub}`)
+        if (contexts.length === 0 && failed) return { ok: false, value: 0, said: failed.message }
+        return { ok, value, said }
+      } else throw new Unmodelled(`the model knows no execute ${sub}`)
     }
+    throw new Unmodelled(`the model knows no execute without run: ${words.join(' ')}`)
   }
   one(text, ctx) {
     const h = text.startsWith('@') ? this.select(text, ctx).map((e) => e.holder) : [text]

@@ -1,3 +1,4 @@
-execute if score @s zelk_start matches 1.. run function zelk:start
-execute if score @s zelk_start matches 1.. run scoreboard players set @s zelk_start 0
-scoreboard players enable @s zelk_start
+# A player's run, through /trigger zelk_start: number 0, which every player holds during its steps.
+scoreboard players set @s zelk_start 0
+function zelk:start
+scoreboard players set @s zelk_to_uuidll 0

@@ -1,5 +1,11 @@
+# As and at a caster: the step that its run plays this tick, 1 to 14 ticks after its start.
 scoreboard players operation &age zelk_calc = &now zelk_calc
 scoreboard players operation &age zelk_calc -= @s zelk_step
+execute if score &age zelk_calc matches ..-1 run scoreboard players add &age zelk_calc 2147483647
+# The step files spare what holds the caster's zelk_to_uuidll in zelk_uuidll: in a player's run
+# (0) every player, in an operator's (a number of its own) only the caster.
+execute if score @s zelk_to_uuidll matches 0 run scoreboard players set @a zelk_uuidll 0
+scoreboard players operation @s zelk_uuidll = @s zelk_to_uuidll
 execute if score &age zelk_calc matches 1 run function zelk:tarnivelle/0
 execute if score &age zelk_calc matches 2 run function zelk:tarnivelle/1
 execute if score &age zelk_calc matches 3 run function zelk:tarnivelle/2

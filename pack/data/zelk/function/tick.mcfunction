@@ -1,7 +1,7 @@
-execute store result score &now zelk_calc run time query gametime
-execute if score &allowed zelk_calc matches 1 as @a at @s run function zelk:player
-scoreboard players operation &since zelk_calc = &now zelk_calc
-scoreboard players operation &since zelk_calc -= &last zelk_calc
-execute if score &since zelk_calc matches ..14 as @e[scores={zelk_step=0..}] at @s run function zelk:step
-execute if score &since zelk_calc matches ..13 run schedule function zelk:tick 1t
+# Each tick while a run goes on or the trigger is on: the runs' steps, then the players who used
+# the trigger, whose runs start at the next tick.
+execute if score &left zelk_calc matches 1.. run function zelk:steps
+execute as @a[scores={zelk_start=1..}] run function zelk:player
+execute if score &allowed zelk_calc matches 1 run scoreboard players enable @a zelk_start
 execute if score &allowed zelk_calc matches 1 run schedule function zelk:tick 1t
+execute if score &left zelk_calc matches 1.. run schedule function zelk:tick 1t
