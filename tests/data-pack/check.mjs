@@ -26,7 +26,7 @@ const layouts = [
 const formats = [['1.14.4', 4], ['1.15', 5], ['1.16.2', 6], ['1.17', 7], ['1.18', 8], ['1.18.2', 9], ['1.19', 10],
   ['1.19.4', 12], ['1.20', 15], ['1.20.2', 18], ['1.20.3', 26], ['1.20.5', 41], ['1.21', 48], ['1.21.2', 57],
   ['1.21.4', 61], ['1.21.5', 71], ['1.21.6', 80], ['1.21.7', 81], ['1.21.9', 88], ['1.21.11', 94], ['26.1', 101],
-  ['26.2', 107], ['26.3', 121]]
+  ['26.2', 107], ['26.3', 121], ['26.4.1', 129]]
 // Below 0 when release a came before release b.
 const older = (a, b) => {
   const [x, y] = [a, b].map((v) => v.split('.').map(Number))
@@ -158,22 +158,55 @@ for (const layout of layouts) {
 }
 
 // pack.mcmeta covers every release from 1.14.4 to the newest that the README says the pack works in:
-// before 1.20.2 a release reads pack_format alone, and loads any; to 1.21.8, supported_formats;
-// from 1.21.9, min_format and max_format.
+// before 1.20.2 a release reads pack_format alone, and loads any; to 1.21.8, supported_formats, a
+// range it ignores unless it holds pack_format; from 1.21.9, min_format and max_format, and it
+// refuses a pack_format below 15.
 const newest = readFileSync(docs.find((d) => d.endsWith('README.md')) ?? 'README.md', 'utf8')
   .match(/works in every release from 1\.14\.4 to ([0-9.]+[0-9])/)?.[1]
 const meta = json['pack.mcmeta']?.pack
 if (!newest) problem('README.md: names no newest release ("works in every release from 1.14.4 to X")')
 else if (!formats.some(([r]) => r === newest))
   problem(`README.md: names ${newest}, whose pack format check.mjs does not know`)
-for (const [release, format] of meta ? formats.filter(([r]) => older(r, newest ?? '0') <= 0) : []) {
-  const whole = (v) => Array.isArray(v) ? v[0] : v
+const whole = (v) => Array.isArray(v) ? v[0] : v
+// A format range as [low, high] from a number, a pair or {min_inclusive, max_inclusive}.
+const span = (v) => v === undefined ? undefined : Array.isArray(v) ? v.map(whole)
+  : typeof v === 'object' ? [v.min_inclusive, v.max_inclusive] : [v, v]
+const covered = meta ? formats.filter(([r]) => older(r, newest ?? '0') <= 0) : []
+for (const [release, format] of covered) {
+  const supported = span(meta.supported_formats)
+  const inRange = (r) => r && r[0] <= format && format <= r[1]
   const covers = older(release, '1.20.2') < 0 ? Number.isInteger(meta.pack_format)
     : older(release, '1.21.9') < 0 ? meta.pack_format === format ||
-      (whole(meta.supported_formats?.min_inclusive ?? meta.supported_formats?.[0]) <= format &&
-        format <= whole(meta.supported_formats?.max_inclusive ?? meta.supported_formats?.[1]))
-    : whole(meta.min_format) <= format && format <= whole(meta.max_format)
+      (inRange(supported) && supported[0] <= meta.pack_format && meta.pack_format <= supported[1])
+    : inRange([whole(meta.min_format), whole(meta.max_format)]) && !(meta.pack_format < 15)
   if (!covers) problem(`pack.mcmeta: leaves out ${release}, of format ${format}`)
+}
+// Overlays as each release reads them: from 1.20.2 to 1.21.8 every entry needs formats and
+// directory, or the release reads no part of the pack; from 1.21.9 min_format and max_format, and
+// once one entry reaches format 81 or below, formats too in every entry, with the same range.
+const entries = json['pack.mcmeta']?.overlays?.entries ?? []
+for (const [release] of covered.filter(([r]) => older(r, '1.20.2') >= 0)) {
+  const late = older(release, '1.21.9') >= 0
+  const low = late && entries.some((e) => whole(e.min_format) <= 81)
+  for (const e of entries) {
+    const range = late ? [whole(e.min_format), whole(e.max_format)] : span(e.formats)
+    const fault = typeof e.directory !== 'string' ? 'has no directory'
+      : range === undefined || range.includes(undefined) ? `has no ${late ? 'min_format and max_format' : 'formats'}`
+      : low && String(span(e.formats)) !== String(range) ? 'has formats other than min_format to max_format'
+      : undefined
+    if (fault) problem(`${release}: pack.mcmeta: the overlay ${e.directory} ${fault}, so ${release} refuses the pack`)
+  }
+}
+// An overlay's entity type tags hold only types that the releases of its formats have.
+for (const e of entries.filter((e) => typeof e.directory === 'string' && span(e.formats))) {
+  const [low, high] = span(e.formats)
+  const taking = covered.filter(([r, f]) => older(r, '1.20.2') >= 0 && low <= f && f <= high).map(([r]) => r)
+  for (const file of allFiles.filter((f) => f.startsWith(`${e.directory}/data/`) && f.includes('/tags/entity_type'))) {
+    for (const release of taking.filter((r) => dataPaths[r]?.entities)) {
+      for (const id of json[file]?.values ?? [])
+        if (lacks(release, 'entity_type', id)) problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
+    }
+  }
 }
 
 // The docs: every mcfunction block parses in every release, and no line of it starts with "/"; a
