@@ -1,45 +1,60 @@
 # The one reader of NEWS.md's entry headings, "## VERSION (YYYY-MM-DD)" with a real date, which the
-# Debian changelog and the release's checks share.
-# tarnivelle_news_heading(LINE NUMBER VERSION_VAR YEAR_VAR MONTH_VAR DAY_VAR) sets the variables
-# from a heading; from any other line it sets VERSION_VAR to "". For a line that starts with "## "
-# and is not such a heading, it sets tarnivelle_news_error to the reason, naming NEWS and the line
-# NUMBER; otherwise to "".
-function(tarnivelle_news_heading line number version_var year_var month_var day_var)
+# Debian changelog, the manual page and the release's checks share. The calendar is date's.
+# tarnivelle_news_heading(LINE NUMBER VERSION_VAR DATE_VAR) sets VERSION_VAR and DATE_VAR
+# (YYYY-MM-DD) from a heading; from any other line it sets VERSION_VAR to "". For a line that
+# starts with "## " and is not such a heading, it sets tarnivelle_news_error to the reason, naming
+# NEWS and the line NUMBER; otherwise to "".
+function(tarnivelle_news_heading line number version_var date_var)
     set(${version_var} "" PARENT_SCOPE)
     set(tarnivelle_news_error "" PARENT_SCOPE)
     if(NOT line MATCHES "^## ")
         return()
     endif()
     set(rule "an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date")
-    if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+    if(NOT line MATCHES "^## ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9])\\)$")
         set(tarnivelle_news_error "${NEWS}:${number}: ${rule}: ${line}" PARENT_SCOPE)
         return()
     endif()
     set(version ${CMAKE_MATCH_1})
-    set(year ${CMAKE_MATCH_2})
-    set(month ${CMAKE_MATCH_3})
-    set(day ${CMAKE_MATCH_4})
-    # February has 29 days in the years divisible by 4, except centuries not divisible by 400.
-    set(days 31 28 31 30 31 30 31 31 30 31 30 31)
-    math(EXPR by4 "${year} % 4")
-    math(EXPR by100 "${year} % 100")
-    math(EXPR by400 "${year} % 400")
-    if((by4 EQUAL 0 AND NOT by100 EQUAL 0) OR by400 EQUAL 0)
-        list(TRANSFORM days REPLACE "^28$" "29")
-    endif()
-    if(month LESS 1 OR month GREATER 12)
-        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}, and there is no month ${month}: ${line}" PARENT_SCOPE)
-        return()
-    endif()
-    math(EXPR index "${month} - 1")
-    list(GET days ${index} last)
-    if(day LESS 1 OR day GREATER last)
-        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}, and ${year}-${month} has no day ${day}: ${line}"
-            PARENT_SCOPE)
+    set(date ${CMAKE_MATCH_2})
+    tarnivelle_date(checked "${date}" +%F)
+    if(NOT checked STREQUAL date)
+        set(tarnivelle_news_error "${NEWS}:${number}: ${rule}, and ${date} is none: ${line}" PARENT_SCOPE)
         return()
     endif()
     set(${version_var} ${version} PARENT_SCOPE)
-    set(${year_var} ${year} PARENT_SCOPE)
-    set(${month_var} ${month} PARENT_SCOPE)
-    set(${day_var} ${day} PARENT_SCOPE)
+    set(${date_var} ${date} PARENT_SCOPE)
+endfunction()
+
+# tarnivelle_date(OUT DATE FORMAT): the date DATE (YYYY-MM-DD) in date's FORMAT, in English, or ""
+# if it is no date.
+function(tarnivelle_date out date format)
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E env LC_ALL=C date -u -d "${date}" "${format}"
+        OUTPUT_VARIABLE text OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed ERROR_QUIET)
+    if(failed)
+        set(text "")
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+# tarnivelle_newest_news(VERSION_VAR DATE_VAR): the version and date of the newest entry of the
+# file NEWS; on a heading that is not one, VERSION_VAR is "" and tarnivelle_news_error says why.
+function(tarnivelle_newest_news version_var date_var)
+    file(STRINGS "${NEWS}" lines)
+    set(number 0)
+    set(version "")
+    set(date "")
+    foreach(line IN LISTS lines)
+        math(EXPR number "${number} + 1")
+        tarnivelle_news_heading("${line}" ${number} version date)
+        if(tarnivelle_news_error OR version)
+            break()
+        endif()
+    endforeach()
+    if(NOT version AND NOT tarnivelle_news_error)
+        set(tarnivelle_news_error "${NEWS}: no entry \"## VERSION (YYYY-MM-DD)\"")
+    endif()
+    set(tarnivelle_news_error "${tarnivelle_news_error}" PARENT_SCOPE)
+    set(${version_var} "${version}" PARENT_SCOPE)
+    set(${date_var} "${date}" PARENT_SCOPE)
 endfunction()

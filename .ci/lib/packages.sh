@@ -6,7 +6,7 @@
 # Node.js with npm for the data pack's check (tests/data-pack).
 release_packages=(cmake make git libgtest-dev googletest util-linux strace locales fakeroot unzip dpkg-dev nodejs npm)
 # and each platform's own, from its row.
-for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:3}"); done
+for platform in "${platforms[@]}"; do read -ra row <<<"$platform" && release_packages+=("${row[@]:4}"); done
 # What CI adds: the linters, man to find the manual page, and mmdebstrap to make a fresh Debian,
 # with mount for its /proc.
 ci_packages=(clang-tidy cppcheck lintian mandoc groff-base man-db mmdebstrap mount)
