@@ -1,13 +1,23 @@
 # Makes the ready data pack OUT/NAME.zip, with its checksum, from pack/, the licence and the step
-# files that PROGRAM writes. Releases before 1.21 read the folders function/ and tags/function/ as
-# functions/ and tags/functions/, so the pack holds both. Files are 0644, entries in name order and dated by
-# the commit, with the packer's user and group: run it under fakeroot for root's, as the release does.
+# files that PROGRAM writes; a file.in of pack/ ships as file (cmake/pack-files.cmake). Releases
+# before 1.21 read the folders function/ and tags/function/ as functions/ and tags/functions/, so
+# the pack holds both. Files are 0644, entries in name order and dated by the commit, with the
+# packer's user and group: run it under fakeroot for root's, as the release does.
 # Usage: cmake -DSOURCE_DIR=... -DPROGRAM=... -DOUT=folder -DNAME=... -P data-pack.cmake
 cmake_policy(VERSION 3.25)
 set(stage "${OUT}/data-pack")
 file(REMOVE_RECURSE "${stage}")
 file(COPY "${SOURCE_DIR}/pack/" DESTINATION "${stage}")
 file(COPY "${SOURCE_DIR}/LICENSE" DESTINATION "${stage}")
+# A file.in ships as file, with the facts it names filled in.
+include("${SOURCE_DIR}/cmake/pack-files.cmake")
+file(GLOB_RECURSE templates RELATIVE "${stage}" "${stage}/*.in")
+foreach(template IN LISTS templates)
+    string(REGEX REPLACE "\\.in$" "" path "${template}")
+    tarnivelle_pack_text(text "${path}")
+    file(WRITE "${stage}/${path}" "${text}")
+    file(REMOVE "${stage}/${template}")
+endforeach()
 # The fourteen particle functions share one text.
 set(particle "${stage}/data/zelk/function/tarnivelle/particle")
 foreach(step RANGE 1 13)

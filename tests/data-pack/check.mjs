@@ -13,20 +13,23 @@ import { join, relative } from 'node:path'
 import { pathToFileURL } from 'node:url'
 
 const [pack, ...docs] = process.argv.slice(2)
-// Each folder layout, and the releases that read it whose command trees minecraft-data holds: the
-// oldest and a late one before 1.21, an early one and the newest from 1.21.
+// The game releases the pack covers (cmake/game-releases): each with its pack format, its folders
+// and the minecraft-data version that checks it.
+const rows = readFileSync(new URL('../../cmake/game-releases', import.meta.url), 'utf8').split('\n')
+  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/))
+const formats = rows.map(([release, format]) => [release, Number(format)])
+const dataOf = Object.fromEntries(rows.map(([release, , , data]) => [release, data]))
+// Each folder layout, and the releases that read it, checked with the command trees of the oldest
+// and the newest minecraft-data version of its rows.
 const layouts = [
-  { name: '1.14.4 to 1.20.6', releases: ['1.14.4', '1.20.5'],
+  { name: '1.14.4 to 1.20.6', folder: 'functions',
     folders: { function: 'functions', 'tag/function': 'tags/functions', 'tag/entity_type': 'tags/entity_types' } },
-  { name: '1.21 and later', releases: ['1.21.5', '26.1'],
+  { name: '1.21 and later', folder: 'function',
     folders: { function: 'function', 'tag/function': 'tags/function', 'tag/entity_type': 'tags/entity_type' } },
-]
-// The pack format of each release from 1.14.4 on, the whole part from 1.21.9, as the releases'
-// notes give them; a pack.mcmeta must cover each, up to the newest release that the README names.
-const formats = [['1.14.4', 4], ['1.15', 5], ['1.16.2', 6], ['1.17', 7], ['1.18', 8], ['1.18.2', 9], ['1.19', 10],
-  ['1.19.4', 12], ['1.20', 15], ['1.20.2', 18], ['1.20.3', 26], ['1.20.5', 41], ['1.21', 48], ['1.21.2', 57],
-  ['1.21.4', 61], ['1.21.5', 71], ['1.21.6', 80], ['1.21.7', 81], ['1.21.9', 88], ['1.21.11', 94], ['26.1', 101],
-  ['26.2', 107], ['26.3', 121], ['26.4.1', 129]]
+].map((layout) => {
+  const data = rows.filter((row) => row[2] === layout.folder).map((row) => row[3])
+  return { ...layout, releases: [...new Set([data[0], data.at(-1)])] }
+})
 // Below 0 when release a came before release b.
 const older = (a, b) => {
   const [x, y] = [a, b].map((v) => v.split('.').map(Number))
@@ -53,7 +56,7 @@ function tree(node) {
 const scratch = mkdtempSync(join(tmpdir(), 'data-pack-check-'))
 async function parserOf(release) {
   const root = pathToFileURL(mkdtempSync(join(scratch, `${release}-`))).href + '/'
-  const commands = tree(require(`minecraft-data/minecraft-data/data/pc/${release}/commands.json`).root)
+  const commands = tree(require(`minecraft-data/minecraft-data/data/${dataPaths[release].commands}/commands.json`).root)
   const quiet = { log() {}, info() {}, warn() {}, error: (...said) => console.error(release, ...said) }
   const service = new core.Service({ logger: quiet, project: {
     cacheRoot: root, projectRoots: [root], externals: NodeJsExternals,
@@ -157,21 +160,16 @@ for (const layout of layouts) {
   }
 }
 
-// pack.mcmeta covers every release from 1.14.4 to the newest that the README says the pack works in:
+// pack.mcmeta covers every release of cmake/game-releases:
 // before 1.20.2 a release reads pack_format alone, and loads any; to 1.21.8, supported_formats, a
 // range it ignores unless it holds pack_format; from 1.21.9, min_format and max_format, and it
 // refuses a pack_format below 15.
-const newest = readFileSync(docs.find((d) => d.endsWith('README.md')) ?? 'README.md', 'utf8')
-  .match(/works in every release from 1\.14\.4 to ([0-9.]+[0-9])/)?.[1]
 const meta = json['pack.mcmeta']?.pack
-if (!newest) problem('README.md: names no newest release ("works in every release from 1.14.4 to X")')
-else if (!formats.some(([r]) => r === newest))
-  problem(`README.md: names ${newest}, whose pack format check.mjs does not know`)
 const whole = (v) => Array.isArray(v) ? v[0] : v
 // A format range as [low, high] from a number, a pair or {min_inclusive, max_inclusive}.
 const span = (v) => v === undefined ? undefined : Array.isArray(v) ? v.map(whole)
   : typeof v === 'object' ? [v.min_inclusive, v.max_inclusive] : [v, v]
-const covered = meta ? formats.filter(([r]) => older(r, newest ?? '0') <= 0) : []
+const covered = meta ? formats : []
 for (const [release, format] of covered) {
   const supported = span(meta.supported_formats)
   const inRange = (r) => r && r[0] <= format && format <= r[1]
@@ -200,7 +198,7 @@ for (const [release] of covered.filter(([r]) => older(r, '1.20.2') >= 0)) {
 // An overlay's entity type tags hold only types that the releases of its formats have.
 for (const e of entries.filter((e) => typeof e.directory === 'string' && span(e.formats))) {
   const [low, high] = span(e.formats)
-  const taking = covered.filter(([r, f]) => older(r, '1.20.2') >= 0 && low <= f && f <= high).map(([r]) => r)
+  const taking = covered.filter(([r, f]) => older(r, '1.20.2') >= 0 && low <= f && f <= high).map(([r]) => dataOf[r])
   for (const file of allFiles.filter((f) => f.startsWith(`${e.directory}/data/`) && f.includes('/tags/entity_type'))) {
     for (const release of taking.filter((r) => dataPaths[r]?.entities)) {
       for (const id of json[file]?.values ?? [])
@@ -228,7 +226,7 @@ for (const doc of docs) {
     while (first > 0 && lines[first - 1] !== '' && !lines[first - 1].startsWith('```')) first--
     const paragraph = lines.slice(first, top + 1).join(' ')
     const at = (k) => `${doc}:${start + 1 + k}`
-    const file = lines[top]?.match(/`(pack\.mcmeta|data\/[^` ]+)`:$/)?.[1]
+    const file = lines[top]?.match(/`(pack\.mcmeta|([a-z0-9_]+\/)?data\/[^` ]+)`:$/)?.[1]
     if (file && allFiles.includes(file) && readFileSync(join(pack, file), 'utf8') !== text)
       problem(`${at(0)}: shows ${file} otherwise than the pack holds it`)
     else if (file && !allFiles.includes(file)) problem(`${at(0)}: shows ${file}, which the pack does not hold`)

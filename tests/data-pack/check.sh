@@ -68,7 +68,7 @@ fails_on "sed -i s/0.02/0.03/ $functions/tarnivelle/particle/0.mcfunction" \
 # Names that the releases lack, an objective that no load function adds, and a pack.mcmeta that
 # leaves releases out.
 fails_on "sed -i s/end_rod/no_such_particle/ $functions/tarnivelle/particle/0.mcfunction" \
-    "1.21.5: data/zelk/function/tarnivelle/particle/0.mcfunction: names particle_type minecraft:no_such_particle,"
+    "1.21: data/zelk/function/tarnivelle/particle/0.mcfunction: names particle_type minecraft:no_such_particle,"
 fails_on "sed -i s/note_block.flute/note_block.flutes/ $functions/tarnivelle/3.mcfunction" \
     "26.1: data/zelk/function/tarnivelle/3.mcfunction: names sound_event minecraft:block.note_block.flutes,"
 fails_on "sed -i 's/\"minecraft:painting\"/&, \"minecraft:glow_item_frame\"/' pack/data/zelk/tags/entity_types/ndamage.json" \

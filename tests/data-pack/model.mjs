@@ -48,14 +48,20 @@ export class CommandFailed { constructor(message) { this.message = message } }
 // What the model cannot run: a command, selector or argument it does not model. It stops the run.
 export class Unmodelled extends Error {}
 
+// The pack format of a release: that of the last row of cmake/game-releases at or before it.
+const rows = readFileSync(new URL('../../cmake/game-releases', import.meta.url), 'utf8').split('\n')
+  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/))
+const parts = (release) => release.split('.').map(Number)
+const atOrBefore = (a, b) => { const [x, y] = [parts(a), parts(b)]; return (x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)) <= 0 }
+const formatOf = (release) => Number(rows.filter(([r]) => atOrBefore(r, release)).at(-1)[1])
 const old = { function: 'functions', functionTag: 'tags/functions', entityTag: 'tags/entity_types' }
 // The releases the model runs, each with its pack format, folder names and rules.
 export const releases = {
-  '1.14.4': { format: 4, folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
+  '1.14.4': { format: formatOf('1.14.4'), folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
     unknownType: 'empty tag', missingTagParses: false },
-  '1.20.4': { format: 26, folders: old, overlays: 'formats', loadAfterTick: false, queuesFunctions: false,
+  '1.20.4': { format: formatOf('1.20.4'), folders: old, overlays: 'formats', loadAfterTick: false, queuesFunctions: false,
     unknownType: 'no tag', missingTagParses: true },
-  '26.1': { format: 101, folders: { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' },
+  '26.1': { format: formatOf('26.1'), folders: { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' },
     overlays: 'min and max', loadAfterTick: false, queuesFunctions: false, unknownType: 'no tag',
     missingTagParses: true },
 }
