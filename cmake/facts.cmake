@@ -11,8 +11,10 @@
 #                         downloads, its target's processor, its C++ compiler, and the emulator that
 #                         runs its programs here (a ;-list, or nothing)
 #   compiled              the source files of src/ and tests/ that the build folder BUILD compiles
+#   downloads             "PLATFORM FILE..." for each platform, then "data-pack FILE" and "source FILE",
+#                         the downloads of VERSION (the project's, unless given), by cmake/downloads.cmake
 # A fact that cannot be read prints the reason alone on standard output, and fails.
-# Usage: cmake -DFACT=NAME [-DBUILD=folder] -P cmake/facts.cmake    (from anywhere)
+# Usage: cmake -DFACT=NAME [-DBUILD=folder] [-DVERSION=x.y.z] -P cmake/facts.cmake    (from anywhere)
 cmake_policy(VERSION 3.25)
 get_filename_component(top "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
 set(facts "")
@@ -104,9 +106,19 @@ elseif(FACT STREQUAL "compiled")
         endforeach()
     endforeach()
     list(REMOVE_DUPLICATES facts)
+elseif(FACT STREQUAL "downloads")
+    include("${top}/cmake/downloads.cmake")
+    if(NOT VERSION)
+        include("${top}/cmake/project-version.cmake")
+        set(VERSION "${tarnivelle_version}")
+    endif()
+    tarnivelle_downloads(facts "${VERSION}")
+    tarnivelle_data_pack(data_pack "${VERSION}")
+    tarnivelle_source_archive(source "${VERSION}")
+    list(APPEND facts "data-pack ${data_pack}.zip" "source ${source}.tar.gz")
 else()
     fail("cmake/facts.cmake: no fact \"${FACT}\": version, newest-news, presets, comma-locale, "
-        "comma-locale-command, build or compiled")
+        "comma-locale-command, build, compiled or downloads")
 endif()
 foreach(fact IN LISTS facts)
     execute_process(COMMAND "${CMAKE_COMMAND}" -E echo "${fact}")
