@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Makes each slip in a clone of HEAD and fails unless .ci/release refuses it with the line given,
 # before it builds any program: a dirty tree, another tag, a NEWS.md entry for another version or
-# without a real date, a shipped file naming another version, a pack file without its last newline,
-# and a platform that lacks its presets, does not configure, is not a Release build, or whose row,
-# toolchain or README disagree.
+# without a real date, a shipped file naming another version, a doc that its facts' homes would
+# render otherwise, a pack or doc file with a CR or without its last newline, and a platform that
+# lacks its presets, does not configure, is not a Release build, or whose row, toolchain or README
+# disagree; and two slips at once, both named.
 # Usage: tests/release-refusals.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,20 +14,20 @@ clone=$(mktemp -d)
 trap 'rm -rf "$clone"' EXIT
 git clone -q . "$clone"
 cd "$clone"
-# Runs .ci/release after the change $1 (undone by $2), and fails unless it stops with the line $3
-# before it builds a program, having said $4 (if given) above it; refuses_commit commits the change
-# $1, and drops the commit after.
+# Runs .ci/release after the change $1 (undone by $2), and fails unless it stops with a line that
+# starts "release: $3" before it builds a program, having said $4 (if given) too; refuses_commit
+# commits the change $1, and drops the commit after.
 refuses() {
     local said status=0 start=$SECONDS
     eval "$1"
     said=$(.ci/release 2>&1) || status=$?
     eval "$2"
-    # Its last line is the refusal; CMake's errors, or the preflight's line, may stand before it.
-    [[ $status != 0 && $(tail -n 1 <<<"$said") == "release: $3"* && $said == *"${4:-}"* ]] ||
-        { echo "after: $1 it said ($status): $said" >&2; exit 1; }
+    # The refusals end it; CMake's errors may stand before them.
+    [[ $status != 0 && $(tail -n 1 <<<"$said") == "release: "* && $'\n'$said == *$'\n'"release: $3"* &&
+        $said == *"${4:-}"* ]] || { echo "after: $1 it said ($status): $said" >&2; exit 1; }
     [[ -z $(find build -maxdepth 2 -type f -name 'tarnivelle-steps*' 2>/dev/null) ]] ||
         { echo "after: $1 it built before refusing" >&2; exit 1; }
-    echo "refused in $((SECONDS - start))s: $(tail -n 1 <<<"$said")"
+    echo "refused in $((SECONDS - start))s: $(grep -m 1 -F "release: $3" <<<"$said")"
 }
 commit() { git -c user.name=CI -c user.email=ci@localhost commit -qam "$1"; }
 refuses_commit() { refuses "$1 && commit change" 'git reset -q --hard HEAD~1' "$2" "${3:-}"; }
@@ -41,23 +42,32 @@ refuses_commit "sed -i 's/tarnivelle_version $version/tarnivelle_version 9.9.9/'
 heading=$(grep -n "^## $version " NEWS.md | cut -d: -f1)
 refuses_commit "sed -i 's/^## $version (\(.*\)-\(.*\)-.*)/## $version (\1-\2-5)/' NEWS.md" \
     "NEWS.md:$heading: an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date"
+refuses_commit "sed -i 's/^## $version (.*)/## $version (2026-02-30)/' NEWS.md" \
+    "NEWS.md:$heading: an entry starts \"## VERSION (YYYY-MM-DD)\", with a real date, and 2026-02-30 is none"
 refuses_commit "sed -i '0,/steps-$version-linux/s//steps-9.9.9-linux/' README.md" \
     "README.md names another version than $version, at line"
 refuses_commit "sed -i '0,/steps-$version-data/s//steps-1.0.0-data/' doc/pack.md" \
     "doc/pack.md names another version than $version, at line"
-refuses_commit "sed -i 's/steps $version/steps/' pack/pack.mcmeta" "pack/pack.mcmeta does not name the version $version"
+refuses_commit "sed -i '0,/The effect, ready to play/s//& (version 1.1.0)/' README.md" \
+    "README.md names the earlier version 1.1.0, at line"
+refuses_commit "sed -i 's/\"minecraft:marker\", //' pack/data/zelk/tags/entity_type/ndamage.json" \
+    "doc/pack.md is not as its facts' homes make it: run \`cmake -P cmake/render.cmake\` and commit"
+refuses_commit "sed -i '3s/ /\r/' doc/pack.md" "doc/pack.md has a CR at line 3"
+refuses_commit "sed -i '0,/steps-$version-data/s//steps-1.0.0-data/' README.md &&
+    sed -i 's/^## $version (.*)/## $version (2026-13-01)/' NEWS.md" \
+    "README.md names another version than $version, at line" "release: NEWS.md:$heading: an entry starts"
 refuses_commit "truncate -s -1 pack/data/zelk/function/tick.mcfunction" \
     "pack/data/zelk/function/tick.mcfunction does not end in a newline"
 refuses_commit "sed -i 's/\"Release\", \"TARNIVELLE_STATIC\"/\"Debug\", \"TARNIVELLE_STATIC\"/' CMakePresets.json" \
     "platform linux-x86_64: its preset test builds Debug, not Release"
-refuses_commit "echo 'linux-rv rv rv g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
+refuses_commit "echo 'linux-rv rv rv riscv64 g++' >> cmake/platforms" "platform linux-rv lacks its configure preset rv"
 refuses_commit "git rm -q cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
     "Could not find toolchain file:"
 refuses_commit "sed -i 's/triplet aarch64-linux-gnu/triplet aarch64-linux-gun/' cmake/aarch64-linux-gnu.cmake" \
     "platform linux-aarch64: its preset linux-aarch64 does not configure: CMake's errors stand above" \
     "aarch64-linux-gun-g++"
-refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms && sed -i 's/_arm64.deb/_ppc64.deb/' README.md" \
+refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms && cmake -P cmake/render.cmake >/dev/null" \
     "platform linux-aarch64: its Debian architecture ppc64 is for powerpc64-linux-gnu, but its compiler aarch64-"
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
