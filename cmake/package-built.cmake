@@ -2,8 +2,8 @@
 # the staged files, so that its bytes depend on the commit alone. CPack stores a folder's entries
 # in the order that the file system lists them, counts a folder's size on disk into a .deb's
 # Installed-Size (4096 on ext4, less on tmpfs), and writes the .deb's members with the packer's
-# umask. Here entries go in name order, owned by root and dated by SOURCE_DATE_EPOCH, the size is
-# counted as dpkg-gencontrol counts it (deb-substvars(5)), and every member is 0644.
+# umask. Here entries go in name order, owned by root and dated by SOURCE_DATE_EPOCH (GNU tar, and
+# dpkg-deb for the .deb), and dpkg-gencontrol counts the installed size.
 cmake_policy(VERSION 3.25)
 include("${CPACK_TARNIVELLE_SOURCE_DIR}/cmake/zip.cmake")
 set(staged "${CPACK_TEMPORARY_DIRECTORY}")
@@ -27,37 +27,24 @@ function(tar_gz archive from)
         COMMAND "${CPACK_TARNIVELLE_GZIP}" -9n)
 endfunction()
 
-# The ar archive ARCHIVE, as dpkg reads a .deb, of the files MEMBERS..., each 0644 and owned by 0.
-function(ar_archive archive)
-    set(pieces "${archive}.pieces")
-    file(REMOVE_RECURSE "${pieces}")
-    file(WRITE "${pieces}/magic" "!<arch>\n")
-    file(WRITE "${pieces}/pad" "\n")
-    set(parts "${pieces}/magic")
-    foreach(member IN LISTS ARGN)
-        get_filename_component(name "${member}" NAME)
-        file(SIZE "${member}" size)
-        # A 60-byte header: name 16, date 12, owner 6, group 6, mode 8, size 10, then "`\n".
-        set(header "")
-        foreach(field_width IN ITEMS "${name}|16" "${epoch}|12" "0|6" "0|6" "100644|8" "${size}|10")
-            string(REPLACE "|" ";" field_width "${field_width}")
-            list(GET field_width 0 field)
-            list(GET field_width 1 width)
-            string(LENGTH "${field}" length)
-            math(EXPR spaces "${width} - ${length}")
-            string(REPEAT " " ${spaces} padding)
-            string(APPEND header "${field}${padding}")
-        endforeach()
-        file(WRITE "${pieces}/${name}.header" "${header}`\n")
-        list(APPEND parts "${pieces}/${name}.header" "${member}")
-        # Each member's data is padded to an even length.
-        math(EXPR odd "${size} % 2")
-        if(odd)
-            list(APPEND parts "${pieces}/pad")
-        endif()
-    endforeach()
-    run("${archive}" cat ${parts})
-    file(REMOVE_RECURSE "${pieces}")
+# The Installed-Size that dpkg-gencontrol counts for the files under FROM/usr, in a scratch
+# source package of its own.
+function(installed_size out from)
+    set(scratch "${from}.gencontrol")
+    file(REMOVE_RECURSE "${scratch}")
+    file(COPY "${from}/usr" DESTINATION "${scratch}/tree")
+    set(name "${CPACK_PACKAGE_NAME}")
+    file(WRITE "${scratch}/debian/control"
+        "Source: ${name}\nMaintainer: ${CPACK_PACKAGE_CONTACT}\n\nPackage: ${name}\nArchitecture: all\nDescription: -\n -\n")
+    file(WRITE "${scratch}/debian/changelog" "${name} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n  * -\n\n"
+        " -- ${CPACK_PACKAGE_CONTACT}  Thu, 01 Jan 1970 00:00:00 +0000\n")
+    execute_process(COMMAND dpkg-gencontrol -p${name} -Ptree -O WORKING_DIRECTORY "${scratch}"
+        OUTPUT_VARIABLE control RESULT_VARIABLE failed ERROR_VARIABLE said)
+    if(failed OR NOT control MATCHES "\nInstalled-Size: ([0-9]+)\n")
+        message(FATAL_ERROR "dpkg-gencontrol could not count the size of ${from}: ${said}")
+    endif()
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+    file(REMOVE_RECURSE "${scratch}")
 endfunction()
 
 foreach(package IN LISTS CPACK_PACKAGE_FILES)
@@ -67,23 +54,29 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     elseif(package MATCHES "\\.zip$")
         tarnivelle_zip("${staged}" "${package}")
     elseif(package MATCHES "\\.deb$")
-        # The installed files: each regular file in KiB, rounded up, and 1 KiB for each other entry.
-        file(GLOB_RECURSE entries LIST_DIRECTORIES true "${staged}/usr/*")
-        set(kib 0)
-        foreach(entry IN LISTS entries)
-            if(IS_DIRECTORY "${entry}" OR IS_SYMLINK "${entry}")
-                math(EXPR kib "${kib} + 1")
-            else()
-                file(SIZE "${entry}" size)
-                math(EXPR kib "${kib} + (${size} + 1023) / 1024")
-            endif()
-        endforeach()
+        installed_size(kib "${staged}")
         file(READ "${staged}/control" control)
         string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
-        file(WRITE "${staged}/control" "${control}")
-        # Written with the packer's umask, as the members are.
-        file(CHMOD "${staged}/control" "${staged}/md5sums" PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-        tar_gz("${staged}/control.tar.gz" "${staged}" ./md5sums ./control)
-        ar_archive("${package}" "${staged}/debian-binary" "${staged}/control.tar.gz" "${staged}/data.tar.gz")
+        # dpkg-deb builds it from a tree of its own: the files, and DEBIAN/ with the control files.
+        set(tree "${staged}.tree")
+        file(REMOVE_RECURSE "${tree}")
+        file(COPY "${staged}/usr" DESTINATION "${tree}")
+        file(WRITE "${tree}/DEBIAN/control" "${control}")
+        file(COPY_FILE "${staged}/md5sums" "${tree}/DEBIAN/md5sums")
+        # Written with the packer's umask, as the files are; every entry dated by the commit, as
+        # dpkg-deb only brings later dates down to SOURCE_DATE_EPOCH.
+        file(CHMOD "${tree}/DEBIAN/control" "${tree}/DEBIAN/md5sums"
+            PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+        file(CHMOD "${tree}/DEBIAN" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+            WORLD_READ WORLD_EXECUTE)
+        run("${tree}.dated" find "${tree}" -exec touch -h -d @${epoch} {} +)
+        file(REMOVE "${tree}.dated")
+        execute_process(COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${epoch}
+            dpkg-deb --root-owner-group -Zgzip -z9 --build "${tree}" "${package}"
+            RESULT_VARIABLE failed OUTPUT_QUIET ERROR_VARIABLE said)
+        if(failed)
+            message(FATAL_ERROR "dpkg-deb could not build ${package}: ${said}")
+        endif()
+        file(REMOVE_RECURSE "${tree}")
     endif()
 endforeach()
