@@ -67,8 +67,8 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
         # dpkg-deb only brings later dates down to SOURCE_DATE_EPOCH.
         file(CHMOD "${tree}/DEBIAN/control" "${tree}/DEBIAN/md5sums"
             PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
-        file(CHMOD "${tree}/DEBIAN" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
-            WORLD_READ WORLD_EXECUTE)
+        file(CHMOD "${tree}" "${tree}/DEBIAN" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+            GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
         run("${tree}.dated" find "${tree}" -exec touch -h -d @${epoch} {} +)
         file(REMOVE "${tree}.dated")
         execute_process(COMMAND "${CMAKE_COMMAND}" -E env SOURCE_DATE_EPOCH=${epoch}
