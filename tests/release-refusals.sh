@@ -72,9 +72,9 @@ refuses_commit "sed -i 's/ arm64 / ppc64 /' cmake/platforms && cmake -P cmake/re
 refuses_commit "sed -i 's/PROCESSOR armv7l/PROCESSOR arm/' cmake/arm-linux-gnueabihf.cmake" \
     "platform linux-armv7: CMAKE_SYSTEM_PROCESSOR arm (cmake/arm-linux-gnueabihf.cmake) names its downloads linux-arm,"
 refuses_commit "sed -i -E 's/(,| or) .tarnivelle-steps-$version-linux-armv7.tar.gz.//' README.md" \
-    "README.md's table of downloads lacks tarnivelle-steps-$version-linux-armv7.tar.gz, of the platform linux-armv7"
+    "README.md is not as its facts' homes make it: run \`cmake -P cmake/render.cmake\` and commit"
 refuses_commit "sed -i /^windows/d cmake/platforms" \
-    "README.md's table offers tarnivelle-steps-$version-windows-x86_64.zip, which no platform"
+    "README.md is not as its facts' homes make it: run \`cmake -P cmake/render.cmake\` and commit"
 refuses_commit "sed -i \"s|/armv7/')|/armhf/')|\" README.md" \
     "README.md: where uname -m says armv7l, its line" "takes the downloads of linux-armhf, not of linux-armv7"
 build_preset='\"name\": \"linux-armv7\", \"inherits\": \"base\", \"configurePreset\"'
