@@ -34,8 +34,8 @@ function(installed_size out from)
     file(REMOVE_RECURSE "${scratch}")
     file(COPY "${from}/usr" DESTINATION "${scratch}/tree")
     set(name "${CPACK_PACKAGE_NAME}")
-    file(WRITE "${scratch}/debian/control"
-        "Source: ${name}\nMaintainer: ${CPACK_PACKAGE_CONTACT}\n\nPackage: ${name}\nArchitecture: all\nDescription: -\n -\n")
+    file(WRITE "${scratch}/debian/control" "Source: ${name}\nMaintainer: ${CPACK_PACKAGE_CONTACT}\n\n"
+        "Package: ${name}\nArchitecture: all\nDescription: -\n -\n")
     file(WRITE "${scratch}/debian/changelog" "${name} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n  * -\n\n"
         " -- ${CPACK_PACKAGE_CONTACT}  Thu, 01 Jan 1970 00:00:00 +0000\n")
     execute_process(COMMAND dpkg-gencontrol -p${name} -Ptree -O WORKING_DIRECTORY "${scratch}"

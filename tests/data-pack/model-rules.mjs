@@ -2,7 +2,7 @@
 // tell: each rule on a small pack of its own, in each release the model runs. Each problem is one
 // line naming the release and the rule; the status is 1 if there is any.
 // Usage: node model-rules.mjs
-import { World, releases } from './model.mjs'
+import { Unmodelled, World, releases } from './model.mjs'
 
 const at = (x, y = 64, z = 0) => ({ x, y, z })
 // A pack of `functions` ("namespace:path" -> lines) in the folders of `release`, with a load
@@ -37,6 +37,17 @@ const rules = {
     const a = w.addEntity('minecraft:pig', at(0)), b = w.addEntity('minecraft:pig', at(4))
     w.console('function t:each')
     return a.pos.y === 67 && b.pos.y === 67 || `the pigs 4 blocks apart rose to y ${a.pos.y} and ${b.pos.y}, not both 67`
+  },
+  '1.14.4: a function that a function calls runs after the calling command, whose result is 0'(release) {
+    if (release !== '1.14.4') return true
+    const files = pack(release, {
+      't:outer': ['execute store result score &r o run function t:inner', 'scoreboard players operation &after o = &x o'],
+      't:inner': ['scoreboard players set &x o 5'],
+    })
+    const w = opened(files, release)
+    w.console('function t:outer')
+    const got = ['&r', '&x', '&after'].map((h) => score(w, h)).join(' ')
+    return got === '0 5 5' || `the stored result, the inner score and what the next line saw: ${got}, not 0 5 5`
   },
   'scores are 32-bit ints: they wrap, and / and % floor and fail on 0'(release) {
     const files = pack(release, {
@@ -172,7 +183,11 @@ const rules = {
 let problems = 0
 for (const release of Object.keys(releases)) {
   for (const [name, rule] of Object.entries(rules)) {
-    const held = rule(release)
+    let held
+    try { held = rule(release) } catch (e) {
+      if (!(e instanceof Unmodelled)) throw e
+      held = e.message
+    }
     if (held !== true) { problems++; console.log(`${release}: ${name}: ${held}`) }
   }
 }

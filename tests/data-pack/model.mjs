@@ -18,14 +18,14 @@
 //   its command runs; a missing objective fails the whole command. A failed command stores 0.
 // - `execute if score` and `unless score` both fail on an objective that does not exist.
 // - 1.14.4 queues a function that a function calls until the calling command has ended, then
-//   runs it before the caller's next line; from 1.20.3 it runs at once (CommandFunctionManager,
-//   ExecutionContext).
+//   runs it before the caller's next line, and the command's result is 0 (CommandFunctionManager);
+//   1.20.4 and 26.1 run it at once, for each context in turn.
 // - `schedule function F 0t` fails: "Can't schedule for current tick" (ScheduleCommand); a
 //   second schedule of F replaces the first.
 // - An entity type tag that names a type the release lacks: 1.14.4 loads it empty and logs an
-//   error; from 1.18.2 the tag is not loaded at all (TagLoader). A selector naming a tag that is
-//   not there does not parse in 1.14.4, so the function that holds it does not load
-//   (EntitySelectorOptions, CommandFunction); later releases parse it, and then no entity is of
+//   error; 1.20.4 and 26.1 do not load the tag at all (TagLoader). A selector naming a tag that
+//   is not there does not parse in 1.14.4, so the function that holds it does not load
+//   (EntitySelectorOptions, CommandFunction); 1.20.4 and 26.1 parse it, and then no entity is of
 //   that tag, so `type=!#tag` matches every entity.
 // - Overlays, from 1.20.2 (OverlayMetadataSection, CompositePackResources): an entry whose
 //   formats hold the release's format lays its folder over the pack, file by file. An entry
@@ -34,10 +34,12 @@
 //   below, every entry needs `formats` too, with the same range.
 // - Item frames, paintings and leash knots check every 100 ticks that they still hang where they
 //   were put, and break and drop as items if not (HangingEntity).
-// What it leaves out: physics (a lifted entity stays where it was put; nothing falls or takes
-// damage), blocks and chunks (the world is flat, all of it loaded), dimensions, the
-// maxCommandChainLength limit, command feedback but for the messages scenarios read, and
-// `function` return values from 1.20.3.
+// These rules come from a reading of the game's decompiled code of 1.14.4, 1.20.4 and 26.1; the
+// game releases' pack formats come from cmake/game-releases, their entity types from
+// minecraft-data. What it leaves out: physics (a lifted entity stays where it was put; nothing
+// falls or takes damage), blocks and chunks (the world is flat, all of it loaded), dimensions,
+// the maxCommandChainLength limit, command feedback but for the messages scenarios read, and
+// what `function` returns in 1.20.4 and 26.1.
 import { readdirSync, readFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { join, relative } from 'node:path'
@@ -606,6 +608,8 @@ export class World {
         i += 5
       } else if (sub === 'run') {
         const line = words.slice(i + 1).join(' ')
+        if (!this.rules.queuesFunctions && line.startsWith('function ') && contexts.some((c) => c.stores.length))
+          throw new Unmodelled(`the model knows no result of a function in ${this.release}: ${words.join(' ')}`)
         let ok = false, value = 0, said
         for (const c of contexts) {
           const r = this.attempt(() => this.run(line.split(' '), line, c))
