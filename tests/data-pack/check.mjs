@@ -202,7 +202,8 @@ for (const e of entries.filter((e) => typeof e.directory === 'string' && span(e.
   for (const file of allFiles.filter((f) => f.startsWith(`${e.directory}/data/`) && f.includes('/tags/entity_type'))) {
     for (const release of taking.filter((r) => dataPaths[r]?.entities)) {
       for (const id of json[file]?.values ?? [])
-        if (lacks(release, 'entity_type', id)) problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
+        if (lacks(release, 'entity_type', id))
+          problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
     }
   }
 }

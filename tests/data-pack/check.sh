@@ -75,7 +75,8 @@ fails_on "sed -i 's/\"minecraft:painting\"/&, \"minecraft:glow_item_frame\"/' pa
     "1.14.4: data/zelk/tags/entity_types/ndamage.json: names entity_type minecraft:glow_item_frame, which 1.14.4 lacks"
 fails_on "sed -i '/zelk_start trigger/d' $functions/load.mcfunction" \
     "1.21 and later: data/minecraft/tags/function/load.json: no function it names adds zelk_start, which "
-fails_on "sed -i 's/\"max_format\": 129/\"max_format\": 121/' pack/pack.mcmeta" "pack.mcmeta: leaves out 26.4.1, of format 129"
+fails_on "sed -i 's/\"max_format\": 129/\"max_format\": 121/' pack/pack.mcmeta" \
+    "pack.mcmeta: leaves out 26.4.1, of format 129"
 # Blocks added at the end of the README, after a blank line and the fence: their first line is this.
 block=$(($(wc -l <README.md) + 3))
 fails_on "printf '\n\`\`\`json\n{ \"pack\": 1,\n\`\`\`\n' >> README.md" "README.md:$block: not JSON: "
@@ -88,8 +89,8 @@ fails_on "printf '\n\`\`\`sh\necho %0101d\n\`\`\`\n' 0 >> README.md" "README.md:
 # What the pack does, in the model of the game (scenarios.mjs). pack.md is left as it is, so its
 # blocks fail the check too, but the model's line must be among the problems.
 new=26.1
-one_start="$new: an operator's start: steps 0 to 13 on 14 ticks, at their pitches, lifting all in reach but the caster and\
- the tag's types"
+one_start="$new: an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's\
+ types"
 fails_on "sed -i 's|tarnivelle/3$|tarnivelle/x|; s|tarnivelle/4$|tarnivelle/3|; s|tarnivelle/x$|tarnivelle/4|' \
     $functions/step.mcfunction" "$one_start: Alice's steps, as tick:step after the start, are \"1:0 2:1 3:2 4:4 5:3 "
 # Without the start's time, a step's age is the game time itself.
@@ -104,28 +105,30 @@ fails_on "sed -i '/remove zelk_start/d' $functions/uninstall.mcfunction" \
     "$new: uninstall during a run stops it, leaves no objective and nothing scheduled, and names both ways out:\
  objectives left: zelk_start"
 fails_on "sed -i 's/ as @a\[scores/ as @e[scores/' $functions/tick.mcfunction" \
-    "$new: the trigger, on: the same cost a tick for 50 players as for 200: 50 players, on and idle: at most 5 commands,\
- 1 scans of the players and 1 of every entity a tick"
+    "$new: the trigger, on: the same cost a tick for 50 players as for 200: 50 players, on and idle: at most 5\
+ commands, 1 scans of the players and 1 of every entity a tick"
 fails_on "sed -i 's/matches 0 run scoreboard players set @a zelk_uuidll 0/matches 0 run say spared/' \
     $functions/step.mcfunction" "$new: the trigger, on: a player's runs lift the cow beside them and no player; off\
  again, refused: a player beside Bob's run rose to y "
 fails_on "sed -i '/2147483647/d' $functions/step.mcfunction" "$new: a run started 6 ticks before the game time wraps\
  plays its 14 notes, and the loop stops: Alice's steps, as tick:step after the start, are \"1:0 2:1 3:2 4:3 5:4\", not"
 fails_on "sed -i 's/, \"minecraft:leash_knot\"//' pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json" \
-    "1.20.4: an operator's start: steps 0 to 13 on 14 ticks, at their pitches, lifting all in reach but the caster and\
- the tag's types: the minecraft:leash_knot in reach moved to y "
+    "1.20.4: an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's\
+ types: the minecraft:leash_knot in reach moved to y "
 fails_on "echo '{\"values\": [\"zelk:tick\"]}' > pack/data/minecraft/tags/function/tick.json" \
     "$new: a hundred idle ticks run no command: idle: commands run in 100 of 100 ticks"
 # pack.mcmeta as each release reads it.
-fails_on "sed -i 's/\"pack_format\": 15/\"pack_format\": 12/' pack/pack.mcmeta" "pack.mcmeta: leaves out 1.21.9, of format 88"
+fails_on "sed -i 's/\"pack_format\": 15/\"pack_format\": 12/' pack/pack.mcmeta" \
+    "pack.mcmeta: leaves out 1.21.9, of format 88"
 fails_on "sed -i 's/\"supported_formats\": \[4, 129\]/\"supported_formats\": [16, 129]/' pack/pack.mcmeta" \
     "pack.mcmeta: leaves out 1.20.3, of format 26"
 fails_on "sed -i 's/\"formats\": \[18, 41\], //' pack/pack.mcmeta" \
     "1.20.2: pack.mcmeta: the overlay overlay_1_20_2 has no formats, so 1.20.2 refuses the pack"
 fails_on "sed -i 's/\"max_format\": 41/\"max_format\": 40/' pack/pack.mcmeta" \
     "1.21.9: pack.mcmeta: the overlay overlay_1_20_2 has formats other than min_format to max_format, so 1.21.9"
-fails_on "sed -i 's/\"minecraft:interaction\"/\"minecraft:breeze\"/' pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json" \
-    "1.20.2: overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json: names entity_type minecraft:breeze, which 1.20.2 lacks"
+overlay_tag=pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json
+fails_on "sed -i 's/\"minecraft:interaction\"/\"minecraft:breeze\"/' $overlay_tag" \
+    "1.20.2: ${overlay_tag#pack/}: names entity_type minecraft:breeze, which 1.20.2 lacks"
 
 failed=0
 for n in "${!fault_checks[@]}"; do

@@ -36,12 +36,14 @@ const rules = {
     const w = opened(files, release)
     const a = w.addEntity('minecraft:pig', at(0)), b = w.addEntity('minecraft:pig', at(4))
     w.console('function t:each')
-    return a.pos.y === 67 && b.pos.y === 67 || `the pigs 4 blocks apart rose to y ${a.pos.y} and ${b.pos.y}, not both 67`
+    return a.pos.y === 67 && b.pos.y === 67 ||
+      `the pigs 4 blocks apart rose to y ${a.pos.y} and ${b.pos.y}, not both 67`
   },
   '1.14.4: a function that a function calls runs after the calling command, whose result is 0'(release) {
     if (release !== '1.14.4') return true
     const files = pack(release, {
-      't:outer': ['execute store result score &r o run function t:inner', 'scoreboard players operation &after o = &x o'],
+      't:outer': ['execute store result score &r o run function t:inner',
+        'scoreboard players operation &after o = &x o'],
       't:inner': ['scoreboard players set &x o 5'],
     })
     const w = opened(files, release)
@@ -107,7 +109,7 @@ const rules = {
     if (other.pos.y === 64) problems.push('a tag with an unknown type spared the armor stand')
     return problems.length === 0 || problems.join('; ')
   },
-  "overlays: an entry lays its folder over the pack in the formats it covers, and a bad entry refuses the pack"(release) {
+  'overlays: an entry lays its folder over the pack in its formats, and a bad entry refuses the pack'(release) {
     const { folders, overlays } = releases[release]
     const meta = (entry) => JSON.stringify({ pack: { pack_format: 15 }, overlays: { entries: [entry] } })
     const base = pack(release, { 't:which': ['scoreboard players set &which o 1'] })
@@ -129,8 +131,8 @@ const rules = {
     want(covering, overlays ? 2 : 1, 'an entry covering its format')
     want({ ...covering, formats: [format + 1, format + 1], min_format: format + 1, max_format: format + 1 }, 1,
       'an entry for another format')
-    want({ directory: 'over', min_format: format, max_format: format }, overlays === 'formats' ? 'refused' : overlays ? 2 : 1,
-      'an entry without formats')
+    const noFormats = overlays === 'formats' ? 'refused' : overlays ? 2 : 1
+    want({ directory: 'over', min_format: format, max_format: format }, noFormats, 'an entry without formats')
     // Both cover 1.20.4's format 26.
     const oldOnly = overlays === 'min and max' ? 'refused' : overlays ? 2 : 1
     want({ directory: 'over', formats: [18, 41] }, oldOnly, 'an entry without min_format and max_format')
@@ -148,10 +150,12 @@ const rules = {
     w.tick()
     const want = releases[release].loadAfterTick ? undefined : 1
     if (before) return 'the load function ran at the reload, before any tick'
-    return score(w, '&ticks') === want || `after the first tick, #minecraft:tick counted ${score(w, '&ticks')}, not ${want}`
+    return score(w, '&ticks') === want ||
+      `after the first tick, #minecraft:tick counted ${score(w, '&ticks')}, not ${want}`
   },
   "schedule for 0 ticks fails: the game cannot schedule for the current tick"(release) {
-    const files = pack(release, { 't:now': ['schedule function t:later 0t'], 't:later': ['scoreboard players set &ran o 1'] })
+    const files = pack(release, {
+      't:now': ['schedule function t:later 0t'], 't:later': ['scoreboard players set &ran o 1'] })
     const w = opened(files, release)
     const said = w.console('function t:now')
     w.tick()
@@ -163,9 +167,8 @@ const rules = {
     return score(w, '&time') === 0 || `the first load saw game time ${score(w, '&time')}`
   },
   'a lifted item frame, painting or leash knot breaks within 100 ticks and drops, with the frame\'s item'(release) {
-    const w = opened(pack(release, { 't:lift': ['execute as @e[type=minecraft:item_frame,distance=..5] at @s run tp ~ ~1 ~',
-      'execute as @e[type=minecraft:painting,distance=..5] at @s run tp ~ ~1 ~',
-      'execute as @e[type=minecraft:leash_knot,distance=..5] at @s run tp ~ ~1 ~'] }), release)
+    const lift = (type) => `execute as @e[type=minecraft:${type},distance=..5] at @s run tp ~ ~1 ~`
+    const w = opened(pack(release, { 't:lift': ['item_frame', 'painting', 'leash_knot'].map(lift) }), release)
     const frame = w.addEntity('minecraft:item_frame', at(0), { item: 'minecraft:diamond' })
     const painting = w.addEntity('minecraft:painting', at(2))
     const knot = w.addEntity('minecraft:leash_knot', at(4))

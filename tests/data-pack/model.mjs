@@ -54,26 +54,33 @@ export class Unmodelled extends Error {}
 const rows = readFileSync(new URL('../../cmake/game-releases', import.meta.url), 'utf8').split('\n')
   .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/))
 const parts = (release) => release.split('.').map(Number)
-const atOrBefore = (a, b) => { const [x, y] = [parts(a), parts(b)]; return (x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)) <= 0 }
+const atOrBefore = (a, b) => {
+  const [x, y] = [parts(a), parts(b)]
+  return (x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)) <= 0
+}
 const formatOf = (release) => Number(rows.filter(([r]) => atOrBefore(r, release)).at(-1)[1])
 const old = { function: 'functions', functionTag: 'tags/functions', entityTag: 'tags/entity_types' }
+const newer = { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' }
 // The releases the model runs, each with its pack format, folder names and rules.
 export const releases = {
   '1.14.4': { format: formatOf('1.14.4'), folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
     unknownType: 'empty tag', missingTagParses: false },
-  '1.20.4': { format: formatOf('1.20.4'), folders: old, overlays: 'formats', loadAfterTick: false, queuesFunctions: false,
+  '1.20.4': { format: formatOf('1.20.4'), folders: old, overlays: 'formats', loadAfterTick: false,
+    queuesFunctions: false,
     unknownType: 'no tag', missingTagParses: true },
-  '26.1': { format: formatOf('26.1'), folders: { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' },
-    overlays: 'min and max', loadAfterTick: false, queuesFunctions: false, unknownType: 'no tag',
+  '26.1': { format: formatOf('26.1'), folders: newer, overlays: 'min and max', loadAfterTick: false,
+    queuesFunctions: false, unknownType: 'no tag',
     missingTagParses: true },
 }
 // The entity types of each release, from minecraft-data's lists.
 const require = createRequire(import.meta.url)
 const dataPaths = require('minecraft-data/minecraft-data/data/dataPaths.json').pc
-export const entityTypes = (release) => new Set(
-  require(`minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => `minecraft:${e.name}`))
-const hanging = { 'minecraft:item_frame': 'minecraft:item_frame', 'minecraft:glow_item_frame': 'minecraft:glow_item_frame',
-  'minecraft:painting': 'minecraft:painting', 'minecraft:leash_knot': 'minecraft:lead' }
+export const entityTypes = (release) => new Set(require(
+  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => `minecraft:${e.name}`))
+// The hanging entities, each with the item it drops when it breaks.
+const hanging = { 'minecraft:item_frame': 'minecraft:item_frame',
+  'minecraft:glow_item_frame': 'minecraft:glow_item_frame', 'minecraft:painting': 'minecraft:painting',
+  'minecraft:leash_knot': 'minecraft:lead' }
 
 const spawn = { x: 0, y: 64, z: 0 }
 const intMax = 2147483647
@@ -109,35 +116,36 @@ function options(text) {
   return out
 }
 
-// Whether the overlay entry covers `format`, and why a release refuses the whole pack if it does.
-export function overlayEntry(entry, release) {
+// A format range as [low, high], from a number, a pair or {min_inclusive, max_inclusive}.
+const span = (f) => Array.isArray(f) ? f : typeof f === 'object' && f ? [f.min_inclusive, f.max_inclusive] : [f, f]
+const whole = (v) => Array.isArray(v) ? v[0] : v
+// The formats that an overlay entry covers in `release`, or why the release refuses the pack.
+function overlayEntry(entry, release) {
   const { overlays } = releases[release]
-  const pair = (f) => Array.isArray(f) ? f : typeof f === 'object' && f ? [f.min_inclusive, f.max_inclusive] : [f, f]
-  const whole = (v) => Array.isArray(v) ? v[0] : v
   if (typeof entry.directory !== 'string') return { refused: 'an overlay entry without a directory' }
   if (overlays === 'formats') {
     if (entry.formats === undefined) return { refused: `overlay ${entry.directory} has no formats` }
-    return { range: pair(entry.formats) }
+    return { range: span(entry.formats) }
   }
   if (entry.min_format === undefined || entry.max_format === undefined)
     return { refused: `overlay ${entry.directory} has no min_format and max_format` }
   return { range: [whole(entry.min_format), whole(entry.max_format)] }
 }
 // The overlay folders that `release` lays over the pack, or why it refuses the pack.
-export function overlaysOf(meta, release) {
+function overlaysOf(meta, release) {
   const entries = meta?.overlays?.entries ?? []
   if (!releases[release].overlays || entries.length === 0) return { folders: [] }
   const read = entries.map((e) => overlayEntry(e, release))
   const refused = read.find((r) => r.refused)
   if (refused) return { refused: refused.refused }
+  // From 1.21.9, once an entry reaches format 81, every entry gives formats too, the same range.
   if (releases[release].overlays === 'min and max' && read.some((r) => r.range[0] <= 81)) {
-    const pair = (f) => Array.isArray(f) ? f : typeof f === 'object' && f ? [f.min_inclusive, f.max_inclusive] : [f, f]
-    const bad = entries.find((e, i) => e.formats === undefined ||
-      pair(e.formats)[0] !== read[i].range[0] || pair(e.formats)[1] !== read[i].range[1])
+    const bad = entries.find((e, i) => e.formats === undefined || String(span(e.formats)) !== String(read[i].range))
     if (bad) return { refused: `overlay ${bad.directory}: formats must give min_format to max_format` }
   }
   const format = releases[release].format
-  return { folders: entries.filter((e, i) => read[i].range[0] <= format && format <= read[i].range[1]).map((e) => e.directory) }
+  const covers = (i) => read[i].range[0] <= format && format <= read[i].range[1]
+  return { folders: entries.filter((e, i) => covers(i)).map((e) => e.directory) }
 }
 
 // The files of the unpacked pack in `folder`, by their paths in it.
@@ -182,7 +190,8 @@ export class World {
     if (overlays.refused) { this.refused = overlays.refused; return }
     const files = new Map() // path under data/ -> text
     for (const root of ['', ...overlays.folders.map((f) => `${f}/`)]) {
-      for (const [path, text] of this.pack) if (path.startsWith(`${root}data/`)) files.set(path.slice(root.length + 4), text)
+      for (const [path, text] of this.pack)
+        if (path.startsWith(`${root}data/`)) files.set(path.slice(root.length + 4), text)
     }
     const { folders } = this.rules
     const under = (folder, ext, visit) => {
@@ -269,7 +278,8 @@ export class World {
 
   serverContext() { return { entity: null, pos: { ...spawn }, source: 'Server', level: 4 } }
   runTag(id) {
-    for (const name of this.functionTags.get(id) ?? []) if (this.functions.has(name)) this.call(name, this.serverContext())
+    for (const name of this.functionTags.get(id) ?? [])
+      if (this.functions.has(name)) this.call(name, this.serverContext())
   }
   // A function run from outside any function: by a tag, the schedule, or a typed command.
   call(id, ctx) {
@@ -562,7 +572,8 @@ export class World {
       const sub = words[i]
       if (sub === 'as' || sub === 'at') {
         const selector = words[i + 1]
-        each((c) => this.select(selector, c).map((e) => sub === 'as' ? { ...c, entity: e } : { ...c, pos: { ...e.pos } }))
+        const moved = (c, e) => sub === 'as' ? { ...c, entity: e } : { ...c, pos: { ...e.pos } }
+        each((c) => this.select(selector, c).map((e) => moved(c, e)))
         i += 2
       } else if (sub === 'if' || sub === 'unless') {
         const [kind, a, aObjective, op, b, bObjective] = words.slice(i + 1)

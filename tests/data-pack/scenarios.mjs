@@ -69,7 +69,7 @@ function idleCost(w, runs, what) {
 }
 
 export const scenarios = {
-  "an operator's start: steps 0 to 13 on 14 ticks, at their pitches, lifting all in reach but the caster and the tag's types"(
+  "an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's types"(
     w, release) {
     const alice = w.addPlayer('Alice', at(0), { op: true })
     const bob = w.addPlayer('Bob', at(0, 64, 3))
