@@ -27,21 +27,20 @@ function(tar_gz archive from)
         COMMAND "${CPACK_TARNIVELLE_GZIP}" -9n)
 endfunction()
 
-# The Installed-Size that dpkg-gencontrol counts for the files under FROM/usr, in a scratch
-# source package of its own.
-function(installed_size out from)
-    set(scratch "${from}.gencontrol")
+# The Installed-Size that dpkg-gencontrol counts for the files of the package tree TREE, from a
+# scratch source package of its own.
+function(installed_size out tree)
+    set(scratch "${tree}.gencontrol")
     file(REMOVE_RECURSE "${scratch}")
-    file(COPY "${from}/usr" DESTINATION "${scratch}/tree")
     set(name "${CPACK_PACKAGE_NAME}")
     file(WRITE "${scratch}/debian/control" "Source: ${name}\nMaintainer: ${CPACK_PACKAGE_CONTACT}\n\n"
         "Package: ${name}\nArchitecture: all\nDescription: -\n -\n")
     file(WRITE "${scratch}/debian/changelog" "${name} (${CPACK_PACKAGE_VERSION}) unstable; urgency=medium\n\n  * -\n\n"
         " -- ${CPACK_PACKAGE_CONTACT}  Thu, 01 Jan 1970 00:00:00 +0000\n")
-    execute_process(COMMAND dpkg-gencontrol -p${name} -Ptree -O WORKING_DIRECTORY "${scratch}"
+    execute_process(COMMAND dpkg-gencontrol -p${name} -P${tree} -O WORKING_DIRECTORY "${scratch}"
         OUTPUT_VARIABLE control RESULT_VARIABLE failed ERROR_VARIABLE said)
     if(failed OR NOT control MATCHES "\nInstalled-Size: ([0-9]+)\n")
-        message(FATAL_ERROR "dpkg-gencontrol could not count the size of ${from}: ${said}")
+        message(FATAL_ERROR "dpkg-gencontrol could not count the size of ${tree}: ${said}")
     endif()
     set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
     file(REMOVE_RECURSE "${scratch}")
@@ -54,13 +53,13 @@ foreach(package IN LISTS CPACK_PACKAGE_FILES)
     elseif(package MATCHES "\\.zip$")
         tarnivelle_zip("${staged}" "${package}")
     elseif(package MATCHES "\\.deb$")
-        installed_size(kib "${staged}")
-        file(READ "${staged}/control" control)
-        string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
         # dpkg-deb builds it from a tree of its own: the files, and DEBIAN/ with the control files.
         set(tree "${staged}.tree")
         file(REMOVE_RECURSE "${tree}")
         file(COPY "${staged}/usr" DESTINATION "${tree}")
+        installed_size(kib "${tree}")
+        file(READ "${staged}/control" control)
+        string(REGEX REPLACE "\nInstalled-Size: [0-9]+\n" "\nInstalled-Size: ${kib}\n" control "${control}")
         file(WRITE "${tree}/DEBIAN/control" "${control}")
         file(COPY_FILE "${staged}/md5sums" "${tree}/DEBIAN/md5sums")
         # Written with the packer's umask, as the files are; every entry dated by the commit, as

@@ -1,10 +1,12 @@
-# Writes into README.md and doc/pack.md the facts they copy from their homes, in place:
+# Writes into README.md, doc/pack.md and the manual page the facts they copy from their homes, in
+# place:
 #   - every "tarnivelle-steps-X.Y.Z" (or "_X.Y.Z"), with the version of cmake/project-version.cmake;
 #   - every "every release from OLDEST to X", with the newest row of cmake/game-releases;
 #   - the table between "<!-- downloads -->" and "<!-- end downloads -->", from cmake/platforms;
 #   - the table between "<!-- formats -->" and "<!-- end formats -->", from cmake/game-releases;
 #   - each fenced block whose paragraph ends in "`PATH`:" for a file of pack/, with the text that
-#     file ships with (cmake/pack-files.cmake).
+#     file ships with (cmake/pack-files.cmake);
+#   - the manual page's date (.Dd), with that of NEWS.md's newest entry (cmake/news.cmake).
 # With -DCHECK=ON it writes nothing, prints each file that a render would change, and fails.
 # Usage: cmake [-DCHECK=ON] -P cmake/render.cmake    (from anywhere)
 cmake_policy(VERSION 3.25)
@@ -12,7 +14,8 @@ include("${CMAKE_CURRENT_LIST_DIR}/pack-files.cmake")
 set(top "${tarnivelle_top}")
 set(version "${tarnivelle_version}")
 
-# Lines are list items: the characters that CMake's lists treat specially are kept as words.
+# Lines are list items: the characters that CMake's lists treat specially are kept as words, and
+# put back when the file is written. (A list of the pairs cannot hold them, for the same reason.)
 function(escape out text)
     string(REPLACE ";" "<semicolon>" text "${text}")
     string(REPLACE "[" "<open>" text "${text}")
@@ -86,8 +89,15 @@ endfunction()
 downloads_table(downloads)
 formats_table(formats)
 string(REPLACE "." "\\." oldest "${TARNIVELLE_OLDEST_RELEASE}")
+include("${top}/cmake/news.cmake")
+set(NEWS "${top}/NEWS.md")
+tarnivelle_newest_news(news_version news_date)
+if(tarnivelle_news_error)
+    message(FATAL_ERROR "${tarnivelle_news_error}")
+endif()
+tarnivelle_date(manual_date "${news_date}" "+%B %-d, %Y")
 set(stale "")
-foreach(name README.md doc/pack.md)
+foreach(name README.md doc/pack.md doc/tarnivelle-steps.1)
     file(READ "${top}/${name}" was)
     escape(text "${was}")
     string(REPLACE "\n" ";" lines "${text}")
@@ -118,6 +128,7 @@ foreach(name README.md doc/pack.md)
                 continue()
             endif()
         endif()
+        string(REGEX REPLACE "^\\.Dd .*" ".Dd ${manual_date}" line "${line}")
         string(REGEX REPLACE "tarnivelle-steps([-_])[0-9]+\\.[0-9]+\\.[0-9]+" "tarnivelle-steps\\1${version}"
             line "${line}")
         string(REGEX REPLACE "every release from ${oldest} to [0-9]+(\\.[0-9]+)*"

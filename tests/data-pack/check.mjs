@@ -11,14 +11,13 @@ import { createRequire } from 'node:module'
 import { tmpdir } from 'node:os'
 import { join, relative } from 'node:path'
 import { pathToFileURL } from 'node:url'
+import { gameReleases, older } from './game-releases.mjs'
 
 const [pack, ...docs] = process.argv.slice(2)
-// The game releases the pack covers (cmake/game-releases): each with its pack format, its folders
-// and the minecraft-data version that checks it.
-const rows = readFileSync(new URL('../../cmake/game-releases', import.meta.url), 'utf8').split('\n')
-  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/))
-const formats = rows.map(([release, format]) => [release, Number(format)])
-const dataOf = Object.fromEntries(rows.map(([release, , , data]) => [release, data]))
+// The game releases the pack covers, each with its pack format, and the minecraft-data version
+// that checks it.
+const formats = gameReleases.map(({ release, format }) => [release, format])
+const dataOf = Object.fromEntries(gameReleases.map(({ release, data }) => [release, data]))
 // Each folder layout, and the releases that read it, checked with the command trees of the oldest
 // and the newest minecraft-data version of its rows.
 const layouts = [
@@ -27,14 +26,9 @@ const layouts = [
   { name: '1.21 and later', folder: 'function',
     folders: { function: 'function', 'tag/function': 'tags/function', 'tag/entity_type': 'tags/entity_type' } },
 ].map((layout) => {
-  const data = rows.filter((row) => row[2] === layout.folder).map((row) => row[3])
+  const data = gameReleases.filter((row) => row.folders === layout.folder).map((row) => row.data)
   return { ...layout, releases: [...new Set([data[0], data.at(-1)])] }
 })
-// Below 0 when release a came before release b.
-const older = (a, b) => {
-  const [x, y] = [a, b].map((v) => v.split('.').map(Number))
-  return x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)
-}
 
 let problems = 0
 const problem = (line) => { problems++; console.log(line) }

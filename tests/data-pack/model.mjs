@@ -43,6 +43,7 @@
 import { readdirSync, readFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { join, relative } from 'node:path'
+import { gameReleases, older } from './game-releases.mjs'
 
 // A command that fails in the game, with the game's message; the function goes on. Not an Error:
 // commands fail often, and a stack trace each time is what the scenarios would spend most on.
@@ -51,14 +52,7 @@ export class CommandFailed { constructor(message) { this.message = message } }
 export class Unmodelled extends Error {}
 
 // The pack format of a release: that of the last row of cmake/game-releases at or before it.
-const rows = readFileSync(new URL('../../cmake/game-releases', import.meta.url), 'utf8').split('\n')
-  .filter((line) => /^[0-9]/.test(line)).map((line) => line.split(/ +/))
-const parts = (release) => release.split('.').map(Number)
-const atOrBefore = (a, b) => {
-  const [x, y] = [parts(a), parts(b)]
-  return (x[0] - y[0] || x[1] - y[1] || (x[2] ?? 0) - (y[2] ?? 0)) <= 0
-}
-const formatOf = (release) => Number(rows.filter(([r]) => atOrBefore(r, release)).at(-1)[1])
+const formatOf = (release) => gameReleases.filter((row) => older(row.release, release) <= 0).at(-1).format
 const old = { function: 'functions', functionTag: 'tags/functions', entityTag: 'tags/entity_types' }
 const newer = { function: 'function', functionTag: 'tags/function', entityTag: 'tags/entity_type' }
 // The releases the model runs, each with its pack format, folder names and rules.
