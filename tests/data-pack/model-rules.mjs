@@ -26,6 +26,22 @@ function opened(files, release, options) {
   return w
 }
 const score = (w, holder) => w.score(holder, 'o')?.value
+// A world without a pack, for what the entities do by themselves.
+const bare = (release, options) => new World(new Map(), release, options)
+// Ticks `w` until `e` stands on the ground again, at most 200 ticks; returns the ticks.
+function landing(w, e) {
+  let t = 0
+  do { w.tick(); t++ } while (t < 200 && e.online && e.pos.y > e.ground)
+  return t
+}
+const damageOf = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder)
+  .reduce((sum, x) => sum + x.amount, 0)
+const died = (w, e) => w.events.some((x) => x.kind === 'death' && x.by === e.holder)
+const dropped = (w, e) => w.events.filter((x) => x.kind === 'drop' && x.by === e.holder).map((x) => x.item)
+// Runs `lines` as a function of the operator standing at the spawn; returns the world.
+function commands(release, lines, options) {
+  return opened(pack(release, { 't:run': lines }), release, options)
+}
 
 const rules = {
   'execute selects and places every entity before any of them runs its command'(release) {
@@ -110,7 +126,7 @@ const rules = {
     return problems.length === 0 || problems.join('; ')
   },
   'overlays: an entry lays its folder over the pack in its formats, and a bad entry refuses the pack'(release) {
-    const { folders, overlays } = releases[release]
+    const { folders } = releases[release]
     const meta = (entry) => JSON.stringify({ pack: { pack_format: 15 }, overlays: { entries: [entry] } })
     const base = pack(release, { 't:which': ['scoreboard players set &which o 1'] })
     const file = `data/t/${folders.function}/which.mcfunction`
@@ -124,20 +140,26 @@ const rules = {
     const format = releases[release].format
     const covering = { directory: 'over', formats: [format, format], min_format: format, max_format: format }
     const problems = []
+    // What each release reads of an entry: 1 where it lays no folder, 2 where it lays it; 1.14.4
+    // knows no overlays, 1.20.4 reads formats alone, 26.1 min_format and max_format, or formats
+    // alone up to format 81, and skips an entry with neither.
     const want = (entry, expected, what) => {
       const got = which(entry)
-      if (got !== expected) problems.push(`${what}: ${got}, not ${expected}`)
+      if (got !== expected[release]) problems.push(`${what}: ${got}, not ${expected[release]}`)
     }
-    want(covering, overlays ? 2 : 1, 'an entry covering its format')
-    want({ ...covering, formats: [format + 1, format + 1], min_format: format + 1, max_format: format + 1 }, 1,
-      'an entry for another format')
-    const noFormats = overlays === 'formats' ? 'refused' : overlays ? 2 : 1
-    want({ directory: 'over', min_format: format, max_format: format }, noFormats, 'an entry without formats')
+    want(covering, { '1.14.4': 1, '1.20.4': 2, '26.1': 2 }, 'an entry covering its format')
+    want({ ...covering, formats: [format + 1, format + 1], min_format: format + 1, max_format: format + 1 },
+      { '1.14.4': 1, '1.20.4': 1, '26.1': 1 }, 'an entry for another format')
+    want({ directory: 'over', min_format: format, max_format: format }, { '1.14.4': 1, '1.20.4': 'refused', '26.1': 2 },
+      'an entry without formats')
+    want({ directory: 'over' }, { '1.14.4': 1, '1.20.4': 'refused', '26.1': 1 }, 'an entry with no formats at all')
     // Both cover 1.20.4's format 26.
-    const oldOnly = overlays === 'min and max' ? 'refused' : overlays ? 2 : 1
-    want({ directory: 'over', formats: [18, 41] }, oldOnly, 'an entry without min_format and max_format')
-    want({ directory: 'over', formats: [18, 40], min_format: 18, max_format: 41 }, oldOnly,
-      'an entry whose formats and min_format to max_format differ')
+    want({ directory: 'over', formats: [18, 41] }, { '1.14.4': 1, '1.20.4': 2, '26.1': 1 },
+      'an entry with formats alone, up to 81')
+    want({ directory: 'over', formats: [18, 120] }, { '1.14.4': 1, '1.20.4': 2, '26.1': 'refused' },
+      'an entry with formats alone, beyond 81')
+    want({ directory: 'over', formats: [18, 40], min_format: 18, max_format: 41 },
+      { '1.14.4': 1, '1.20.4': 2, '26.1': 'refused' }, 'an entry whose formats and min_format to max_format differ')
     return problems.length === 0 || problems.join('; ')
   },
   "#minecraft:load runs at the tick after a reload: after #minecraft:tick in 1.14.4, before it later"(release) {
@@ -148,7 +170,8 @@ const rules = {
     w.reload()
     const before = w.objectives.has('o')
     w.tick()
-    const want = releases[release].loadAfterTick ? undefined : 1
+    // In 1.14.4 the tick tag runs first, on no objective; from 1.19.3 the load tag runs first.
+    const want = { '1.14.4': undefined, '1.20.4': 1, '26.1': 1 }[release]
     if (before) return 'the load function ran at the reload, before any tick'
     return score(w, '&ticks') === want ||
       `after the first tick, #minecraft:tick counted ${score(w, '&ticks')}, not ${want}`
@@ -180,6 +203,190 @@ const rules = {
     const want = 'minecraft:diamond minecraft:item_frame minecraft:lead minecraft:painting'
     const gone = [frame, painting, knot, stays, stay].filter((e) => !e.online).length
     return drops === want && gone === 3 || `after 101 ticks, ${gone} gone, dropped: ${drops}`
+  },
+  'execute store after an as drops only the entity whose store target fails'(release) {
+    const w = commands(release, ['execute as @e[type=minecraft:pig] store result score @s[tag=t] o run' +
+      ' scoreboard players add &n o 1'])
+    w.addEntity('minecraft:pig', at(0), { tags: ['t'] })
+    w.addEntity('minecraft:pig', at(2))
+    w.console('function t:run')
+    return score(w, '&n') === 1 || `the command ran ${score(w, '&n')} times, not once`
+  },
+  'tp: a player gets off its vehicle; another entity moves alone (1.14.4), with its riders (1.20.4), or off its own vehicle too (26.1)'(
+    release) {
+    const w = commands(release, ['execute as @e[type=minecraft:minecart] at @s run tp ~ ~5 ~',
+      'execute as @e[type=minecraft:villager] at @s run tp ~ ~2 ~', 'execute as @a at @s run tp ~ ~1 ~'])
+    const cart = w.addEntity('minecraft:minecart', at(0)), villager = w.addEntity('minecraft:villager', at(0))
+    const boat = w.addEntity(release === '26.1' ? 'minecraft:oak_boat' : 'minecraft:boat', at(6))
+    const bob = w.addPlayer('Bob', at(6))
+    w.mount(villager, cart)
+    w.mount(bob, boat)
+    w.console('function t:run')
+    // Right after the command, before the entities tick.
+    const got = [cart.pos.y, villager.pos.y, villager.vehicle === cart, bob.vehicle === boat, bob.pos.y].join(' ')
+    const want = { '1.14.4': '69 66 true false 65', '1.20.4': '69 71 true false 65', '26.1': '69 71 false false 65' }
+    return got === want[release] ||
+      `cart y, villager y, villager still in the cart, Bob still in the boat, Bob y: ${got}, not ${want[release]}`
+  },
+  "a vehicle a player steers: before 26.1, on a server a lift of 10 is undone and one of 11 kept, in single player both undone"(
+    release) {
+    const lifted = (height, server) => {
+      const w = commands(release, [`execute as @e[type=minecraft:horse] at @s run tp ~ ~${height} ~`], { server })
+      const horse = w.addEntity('minecraft:horse', at(0), { saddled: true })
+      w.mount(w.addPlayer('Bob', at(0)), horse)
+      w.console('function t:run')
+      w.tick()
+      return Math.round(horse.pos.y - 64)
+    }
+    const got = [lifted(10, true), lifted(11, true), lifted(11, false)].join(' ')
+    const want = release === '26.1' ? '10 11 11' : '0 11 0'
+    return got === want || `lifts of 10 and 11 on a server, 11 in single player, kept: ${got}, not ${want}`
+  },
+  'falls: a lifted cow falls back and takes the fall, ceil(f - 3) before 1.20.5, floor(f - 3) after'(release) {
+    const w = bare(release)
+    const cow = w.addEntity('minecraft:cow', at(0, 74))
+    cow.ground = 64
+    const ticks = landing(w, cow)
+    // The tick that lands does not count its own descent: the fall is 9.59 blocks.
+    const want = { '1.14.4': 7, '1.20.4': 7, '26.1': 6 }[release]
+    return ticks === 18 && damageOf(w, cow) === want ||
+      `a cow dropped from 10 blocks landed after ${ticks} ticks, not 18, taking ${damageOf(w, cow)}, not ${want}`
+  },
+  'slow falling: a lifted cow lands softly, taking nothing'(release) {
+    const w = commands(release, ['effect give @e[type=minecraft:cow] minecraft:slow_falling 30 0 true',
+      'execute as @e[type=minecraft:cow] at @s run tp ~ ~20 ~'])
+    const cow = w.addEntity('minecraft:cow', at(0))
+    cow.ground = 64
+    w.console('function t:run')
+    const ticks = landing(w, cow)
+    return ticks > 40 && ticks < 200 && damageOf(w, cow) === 0 ||
+      `with slow falling, a cow lifted 20 landed after ${ticks} ticks, taking ${damageOf(w, cow)}`
+  },
+  'health and death: a sheep (8) dies of a 14-block fall; a tamed wolf has 20, 40 from 1.20.5'(release) {
+    const w = bare(release)
+    const sheep = w.addEntity('minecraft:sheep', at(0, 78))
+    const wolf = w.addEntity('minecraft:wolf', at(3), { tamed: true })
+    sheep.ground = 64
+    landing(w, sheep)
+    const want = release === '26.1' ? 40 : 20
+    return died(w, sheep) && !sheep.online && wolf.health === want ||
+      `the sheep ${died(w, sheep) ? 'died' : 'lived'}; the tamed wolf has ${wolf.health}, not ${want}`
+  },
+  'no fall damage: chickens, cats, iron golems; players in creative and spectator mode'(release) {
+    const w = bare(release)
+    const fallers = ['chicken', 'cat', 'iron_golem'].map((t, k) => w.addEntity(`minecraft:${t}`, at(k * 3, 84)))
+    fallers.push(w.addPlayer('Cre', at(10, 84), { gamemode: 'creative' }), w.addPlayer('Spe', at(13, 84),
+      { gamemode: 'spectator' }))
+    const survivor = w.addPlayer('Sur', at(16, 84))
+    for (let t = 0; t < 60; t++) w.tick()
+    const hurt = fallers.filter((e) => damageOf(w, e) > 0).map((e) => e.type)
+    return hurt.length === 0 && damageOf(w, survivor) > 0 || `hurt by a 20-block fall: ${hurt}; the survival player ` +
+      `took ${damageOf(w, survivor)}`
+  },
+  "what vehicles pass on: a horse its damage (1.14.4, 1.20.4) or its fall (26.1) to its rider"(release) {
+    const w = bare(release)
+    const horse = w.addEntity('minecraft:horse', at(0, 84), { health: 30 })
+    const bob = w.addPlayer('Bob', at(0, 84))
+    w.mount(bob, horse)
+    horse.ground = 64
+    landing(w, horse)
+    const got = `${damageOf(w, horse)} ${damageOf(w, bob)}`
+    // A fall of 18.9: the horse ceil(f / 2 - 3) = 7 and so Bob; from 1.20.5 the horse floor((f - 6) / 2) = 6
+    // and Bob his own fall, floor(f - 3) = 15.
+    const want = release === '26.1' ? '6 15' : '7 7'
+    return got === want || `the horse and its rider took ${got}, not ${want}`
+  },
+  'what vehicles pass on: a boat on land breaks and passes the fall (1.14.4, 1.20.4), in 26.1 it passes it'(release) {
+    const w = bare(release)
+    const boat = w.addEntity(release === '26.1' ? 'minecraft:oak_boat' : 'minecraft:boat', at(0, 74))
+    const villager = w.addEntity('minecraft:villager', at(0, 74))
+    w.mount(villager, boat)
+    boat.ground = 64
+    landing(w, boat)
+    const got = `${boat.online ? 'whole' : 'broken'} ${damageOf(w, villager)}`
+    const want = release === '26.1' ? 'whole 6' : 'broken 7'
+    return got === want || `the boat is ${got.split(' ')[0]} and its rider took ${got.split(' ')[1]}: not ${want}`
+  },
+  'what vehicles pass on: a minecart back on its rail resets the fall, one off rails passes it, a TNT minecart explodes'(
+    release) {
+    const w = bare(release)
+    const onRail = w.addEntity('minecraft:minecart', at(0), { rail: true })
+    const off = w.addEntity('minecraft:minecart', at(4, 74))
+    const tnt = w.addEntity('minecraft:tnt_minecart', at(8, 70))
+    const [a, b] = [w.addEntity('minecraft:villager', at(0)), w.addEntity('minecraft:villager', at(4, 74))]
+    w.mount(a, onRail)
+    w.mount(b, off)
+    onRail.pos.y = 74
+    for (let t = 0; t < 60; t++) w.tick()
+    const exploded = w.events.some((e) => e.kind === 'explosion' && e.by === tnt.holder)
+    const got = `${damageOf(w, a)} ${damageOf(w, b)} ${exploded}`
+    const want = release === '26.1' ? '0 6 true' : '0 7 true'
+    return got === want || `riders on rail and off took ${got.split(' ').slice(0, 2)}, TNT exploded: ` +
+      `${exploded}; not ${want}`
+  },
+  'leads break beyond 10 blocks, 12 in 26.1'(release) {
+    const lifted = (height) => {
+      const w = commands(release, [`execute as @e[type=minecraft:cow] at @s run tp ~ ~${height} ~`])
+      const cow = w.addEntity('minecraft:cow', at(0))
+      w.leash(cow, w.addEntity('minecraft:leash_knot', at(1)))
+      w.console('function t:run')
+      w.tick()
+      return dropped(w, cow).includes('minecraft:lead')
+    }
+    const got = `${lifted(9)} ${lifted(11)} ${lifted(13)}`
+    const want = release === '26.1' ? 'false false true' : 'false true true'
+    return got === want || `leads broken by lifts of 9, 11 and 13: ${got}, not ${want}`
+  },
+  'what never falls: end crystals, area effect clouds and markers stay; a shulker lifted off its block teleports'(release) {
+    const w = commands(release, ['execute as @e[type=!minecraft:player] at @s run tp ~ ~4 ~'])
+    const kept = ['end_crystal', 'area_effect_cloud', ...(release === '1.14.4' ? [] : ['marker'])]
+      .map((t, k) => w.addEntity(`minecraft:${t}`, at(k * 2)))
+    const shulker = w.addEntity('minecraft:shulker', at(9))
+    w.console('function t:run')
+    for (let t = 0; t < 40; t++) w.tick()
+    const fell = kept.filter((e) => e.pos.y !== 68).map((e) => e.type)
+    const teleported = w.events.some((e) => e.kind === 'teleport' && e.by === shulker.holder)
+    return fell.length === 0 && teleported || `moved after the lift: ${fell}; the shulker teleported: ${teleported}`
+  },
+  'blocks: an entity lifted into a roof suffocates and falls out; execute if block sees solid blocks and air'(release) {
+    const w = commands(release, ['execute as @e[type=minecraft:villager] at @s run tp ~ ~3 ~',
+      'execute if block ~ ~3 ~ minecraft:air run scoreboard players set &air3 o 1',
+      'execute if block ~ ~5 ~ minecraft:air run scoreboard players set &air5 o 1'])
+    for (const y of [67, 68]) w.place(0, y, 0)
+    const villager = w.addEntity('minecraft:villager', at(0.5, 64, 0.5))
+    villager.ground = 64
+    w.console('function t:run')
+    for (let t = 0; t < 80; t++) w.tick()
+    const got = `${damageOf(w, villager) > 0} ${villager.pos.y} ${score(w, '&air3')} ${score(w, '&air5')}`
+    return got === 'true 64 undefined 1' ||
+      `suffocated, then back at y, a block at +3, air at +5: ${got}, not true 64 undefined 1`
+  },
+  'gamemode= in selectors: only players, by their game mode'(release) {
+    const w = commands(release, ['execute as @e[gamemode=!spectator] run scoreboard players add &n o 1',
+      'execute as @a[gamemode=spectator] run scoreboard players add &s o 1'])
+    w.addPlayer('A', at(0))
+    w.addPlayer('B', at(2), { gamemode: 'spectator' })
+    w.addEntity('minecraft:cow', at(4))
+    w.console('function t:run')
+    return `${score(w, '&n')} ${score(w, '&s')}` === '1 1' ||
+      `non-spectators and spectators counted ${score(w, '&n')} and ${score(w, '&s')}, not 1 and 1`
+  },
+  'the command quota: 1.14.4 counts lines and functions, later releases each stage of each entity'(release) {
+    const ran = (limit) => {
+      const w = opened(pack(release, {
+        't:run': ['function t:count', 'execute as @e[type=minecraft:pig] run scoreboard players add &n o 1',
+          'scoreboard players add &after o 1'],
+        't:count': ['scoreboard players add &n o 1'],
+      }), release, { commandLimit: limit })
+      for (let k = 0; k < 10; k++) w.addEntity('minecraft:pig', at(k))
+      w.console('function t:run')
+      return `${score(w, '&n') ?? 0}/${score(w, '&after') ?? 0}`
+    }
+    // 1.14.4: run, its first line, count and its line, the execute, the last line: 6. Later: run,
+    // the function command, count and its line, the execute, its as and 10 runs, the last line: 17.
+    const got = [6, 5, 17, 16].map(ran).join(' ')
+    const want = release === '1.14.4' ? '11/1 11/0 11/1 11/1' : '1/0 1/0 11/1 11/0'
+    return got === want || `with quotas of 5, 4, 17 and 16, counted and last line: ${got}, not ${want}`
   },
 }
 

@@ -50,6 +50,8 @@ import { gameReleases, older } from './game-releases.mjs'
 export class CommandFailed { constructor(message) { this.message = message } }
 // What the model cannot run: a command, selector or argument it does not model. It stops the run.
 export class Unmodelled extends Error {}
+// The function that runs has spent its command quota: it stops, and what called it too.
+class OutOfCommands {}
 
 // The pack format of a release: that of the last row of cmake/game-releases at or before it.
 const formatOf = (release) => gameReleases.filter((row) => older(row.release, release) <= 0).at(-1).format
@@ -58,13 +60,14 @@ const newer = { function: 'function', functionTag: 'tags/function', entityTag: '
 // The releases the model runs, each with its pack format, folder names and rules.
 export const releases = {
   '1.14.4': { format: formatOf('1.14.4'), folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
-    unknownType: 'empty tag', missingTagParses: false },
+    unknownType: 'empty tag', missingTagParses: false, quota: 'lines', tp: 'alone', clientSteers: true,
+    fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash' },
   '1.20.4': { format: formatOf('1.20.4'), folders: old, overlays: 'formats', loadAfterTick: false,
-    queuesFunctions: false,
-    unknownType: 'no tag', missingTagParses: true },
+    queuesFunctions: false, unknownType: 'no tag', missingTagParses: true, quota: 'stages', tp: 'with riders',
+    clientSteers: true, fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash' },
   '26.1': { format: formatOf('26.1'), folders: newer, overlays: 'min and max', loadAfterTick: false,
-    queuesFunctions: false, unknownType: 'no tag',
-    missingTagParses: true },
+    queuesFunctions: false, unknownType: 'no tag', missingTagParses: true, quota: 'stages', tp: 'off its vehicle',
+    clientSteers: false, fallDamage: 'floor', horseFall: 'fall', boatBreaks: false, leash: 12, leashKey: 'leash' },
 }
 // The entity types of each release, from minecraft-data's lists.
 const require = createRequire(import.meta.url)
@@ -75,12 +78,49 @@ export const entityTypes = (release) => new Set(require(
 const hanging = { 'minecraft:item_frame': 'minecraft:item_frame',
   'minecraft:glow_item_frame': 'minecraft:glow_item_frame', 'minecraft:painting': 'minecraft:painting',
   'minecraft:leash_knot': 'minecraft:lead' }
+// The living entity types (those with health), from minecraft-data's newest list; 1.14.4's
+// zombie_pigman was renamed.
+const newest = require(`minecraft-data/minecraft-data/data/${dataPaths['26.1'].entities}/entities.json`)
+const livingTypes = new Set([...newest.filter((e) => e.metadataKeys.includes('health')).map((e) => `minecraft:${e.name}`),
+  'minecraft:zombie_pigman'])
+const heightsOf = (release) => new Map(require(
+  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => [`minecraft:${e.name}`, e.height]))
+// How the others fall: each tick the gravity, the move, then the drag (ItemEntity, PrimedTnt,
+// ExperienceOrb, FallingBlockEntity, AbstractMinecart off rails, Boat in the air).
+const minecarts = ['minecart', 'chest_minecart', 'furnace_minecart', 'hopper_minecart', 'tnt_minecart',
+  'spawner_minecart', 'command_block_minecart']
+const isBoat = (type) => /_boat$|_raft$|^minecraft:boat$/.test(type)
+const isMinecart = (type) => minecarts.includes(type.replace('minecraft:', ''))
+const bodyOf = (type) => isMinecart(type) ? [0.04, 0.95] : isBoat(type) ? [0.04, 1]
+  : { 'minecraft:item': [0.04, 0.98], 'minecraft:tnt': [0.04, 0.98], 'minecraft:experience_orb': [0.03, 0.98],
+    'minecraft:falling_block': [0.04, 0.98] }[type]
+// What never falls, and stays where it is put: end crystals, area effect clouds, markers, displays,
+// interaction entities and hanging entities have no gravity; a shulker holds to its block.
+const fixedTypes = new Set(['end_crystal', 'area_effect_cloud', 'marker', 'block_display', 'item_display',
+  'text_display', 'interaction', 'shulker'].map((t) => `minecraft:${t}`).concat(Object.keys(hanging)))
+// Horses, donkeys, mules, llamas and camels (AbstractHorse) have a fall rule of their own.
+const horses = new Set(['horse', 'donkey', 'mule', 'skeleton_horse', 'zombie_horse', 'llama', 'trader_llama',
+  'camel'].map((t) => `minecraft:${t}`))
+// Types that take no fall damage: their classes' own causeFallDamage, and the fall_damage_immune tag.
+const fallImmune = new Set(['cat', 'ocelot', 'parrot', 'chicken', 'iron_golem', 'snow_golem', 'shulker', 'bat', 'bee',
+  'blaze', 'ghast', 'phantom', 'magma_cube', 'wither', 'ender_dragon', 'allay'].map((t) => `minecraft:${t}`))
+// Health by type where it is not 20; a tamed wolf has 20, and 40 from 1.20.5 (Wolf).
+const maxHealth = { 'minecraft:cow': 10, 'minecraft:sheep': 8, 'minecraft:pig': 10, 'minecraft:wolf': 8,
+  'minecraft:chicken': 4, 'minecraft:horse': 15, 'minecraft:llama': 15, 'minecraft:armor_stand': 20 }
+// A fall's damage (LivingEntity): ceil(f - 3) in 1.14.4 and 1.20.4; from 1.20.5, floor(f + 1e-6 - 3),
+// safe_fall_distance 3 and fall_damage_multiplier 1. A horse's: ceil(f / 2 - 3) before; from 1.20.5
+// its attributes give floor((f + 1e-6 - 6) / 2).
+const fallDamage = (rule, fall, horse) => rule === 'ceil'
+  ? Math.max(0, Math.ceil(horse ? fall * 0.5 - 3 : fall - 3))
+  : Math.max(0, Math.floor((fall + 1e-6 - (horse ? 6 : 3)) * (horse ? 0.5 : 1)))
 
 const spawn = { x: 0, y: 64, z: 0 }
 const intMax = 2147483647
 const int = (n) => n | 0
 const floorDiv = (a, b) => Math.floor(a / b)
 const floorMod = (a, b) => a - b * Math.floor(a / b)
+const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y, a.z - b.z)
+const same = (a, b) => distance(a, b) < 1e-6
 
 // "N", "N..", "..N" or "N..M", as a test of a number.
 function range(text) {
@@ -121,9 +161,13 @@ function overlayEntry(entry, release) {
     if (entry.formats === undefined) return { refused: `overlay ${entry.directory} has no formats` }
     return { range: span(entry.formats) }
   }
-  if (entry.min_format === undefined || entry.max_format === undefined)
-    return { refused: `overlay ${entry.directory} has no min_format and max_format` }
-  return { range: [whole(entry.min_format), whole(entry.max_format)] }
+  if (entry.min_format !== undefined && entry.max_format !== undefined)
+    return { range: [whole(entry.min_format), whole(entry.max_format)] }
+  // From 1.21.9, an entry with formats alone is read for the formats up to 81; one with none is skipped.
+  if (entry.formats === undefined) return { skipped: true }
+  if (span(entry.formats)[1] > 81)
+    return { refused: `overlay ${entry.directory} has formats above 81 without min_format and max_format` }
+  return { range: span(entry.formats), formatsAlone: true }
 }
 // The overlay folders that `release` lays over the pack, or why it refuses the pack.
 function overlaysOf(meta, release) {
@@ -133,12 +177,13 @@ function overlaysOf(meta, release) {
   const refused = read.find((r) => r.refused)
   if (refused) return { refused: refused.refused }
   // From 1.21.9, once an entry reaches format 81, every entry gives formats too, the same range.
-  if (releases[release].overlays === 'min and max' && read.some((r) => r.range[0] <= 81)) {
-    const bad = entries.find((e, i) => e.formats === undefined || String(span(e.formats)) !== String(read[i].range))
-    if (bad) return { refused: `overlay ${bad.directory}: formats must give min_format to max_format` }
+  const ranged = read.map((r, i) => [r, entries[i]]).filter(([r]) => r.range && !r.formatsAlone)
+  if (releases[release].overlays === 'min and max' && ranged.some(([r]) => r.range[0] <= 81)) {
+    const bad = ranged.find(([r, e]) => e.formats === undefined || String(span(e.formats)) !== String(r.range))
+    if (bad) return { refused: `overlay ${bad[1].directory}: formats must give min_format to max_format` }
   }
   const format = releases[release].format
-  const covers = (i) => read[i].range[0] <= format && format <= read[i].range[1]
+  const covers = (i) => read[i].range && read[i].range[0] <= format && format <= read[i].range[1]
   return { folders: entries.filter((e, i) => covers(i)).map((e) => e.directory) }
 }
 
@@ -151,11 +196,18 @@ export function readPack(folder) {
 
 export class World {
   // `pack`: the files of a pack, as readPack gives them.
-  constructor(pack, release, { gametime = 0 } = {}) {
+  // `server`: a dedicated server, whose players' clients steer their vehicles; else single player.
+  // `commandLimit`: the game rule maxCommandChainLength (max_command_sequence_length in 26.1).
+  constructor(pack, release, { gametime = 0, server = true, commandLimit = 65536 } = {}) {
     this.pack = pack
     this.release = release
     this.rules = releases[release]
     this.types = entityTypes(release)
+    this.heights = heightsOf(release)
+    this.server = server
+    this.commandLimit = commandLimit
+    this.solid = new Set() // "x,y,z" of the solid blocks a scenario places; the ground is solid below y 64
+    this.chain = null // what is left of the command quota of the function that runs now
     this.enabled = true
     this.gametime = gametime
     this.objectives = new Map() // name -> { criterion, scores: Map holder -> { value, locked } }
@@ -211,20 +263,46 @@ export class World {
     })
   }
 
-  addPlayer(name, pos, { op = false } = {}) {
-    const player = { holder: name, type: 'minecraft:player', pos: { ...pos }, player: true, op, online: true,
-      messages: [] }
+  addPlayer(name, pos, { op = false, gamemode = 'survival' } = {}) {
+    const player = this.body({ holder: name, type: 'minecraft:player', pos: { ...pos }, player: true, op,
+      gamemode, messages: [] })
     this.entities.push(player)
     return player
   }
-  addEntity(type, pos, { item } = {}) {
+  // `tamed`, `health`, `saddled` (a horse a player steers), `rail` (a minecart on a rail where it
+  // stands), `tags` (scoreboard tags), `item` (what a frame holds).
+  addEntity(type, pos, { item, tamed = false, health, saddled = false, rail = false, tags = [] } = {}) {
     if (!this.types.has(type)) throw new Unmodelled(`${this.release} has no entity type ${type}`)
-    const entity = { holder: `entity-${this.nextId++}`, type, pos: { ...pos }, player: false, online: true }
+    if (!livingTypes.has(type) && !bodyOf(type) && !fixedTypes.has(type))
+      throw new Unmodelled(`the model knows no physics of ${type}`)
+    const entity = this.body({ holder: `entity-${this.nextId++}`, type, pos: { ...pos }, player: false, tamed,
+      saddled, tags: new Set(tags), placedAt: { ...pos }, railAt: rail ? { ...pos } : null })
+    const tamedWolf = type === 'minecraft:wolf' && tamed
+    entity.health = health ?? (tamedWolf ? (this.rules.fallDamage === 'floor' ? 40 : 20) : maxHealth[type] ?? 20)
     if (hanging[type]) Object.assign(entity, { hangsAt: { ...pos }, check: 0, item })
     this.entities.push(entity)
     return entity
   }
+  body(e) {
+    return Object.assign(e, { online: true, vy: 0, fall: 0, health: 20, hurtTime: 0, lastHurt: 0, vehicle: null,
+      passengers: [], leashedTo: null, effects: new Map(), tags: e.tags ?? new Set(), moved: null })
+  }
   present() { return this.entities.filter((e) => e.online) }
+  living(e) { return livingTypes.has(e.type) }
+  // `rider` gets on `vehicle`, whose position it takes.
+  mount(rider, vehicle) {
+    rider.vehicle = vehicle
+    vehicle.passengers.push(rider)
+    rider.pos = { ...vehicle.pos }
+  }
+  dismount(rider) {
+    if (!rider.vehicle) return
+    rider.vehicle.passengers = rider.vehicle.passengers.filter((p) => p !== rider)
+    rider.vehicle = null
+  }
+  leash(mob, holder) { mob.leashedTo = holder }
+  place(x, y, z) { this.solid.add(`${x},${y},${z}`) }
+  solidAt(pos) { return pos.y < 64 || this.solid.has(`${Math.floor(pos.x)},${Math.floor(pos.y)},${Math.floor(pos.z)}`) }
 
   // What the server does when the world opens, and at /reload: read the pack, and run
   // #minecraft:load at the next tick.
@@ -258,6 +336,37 @@ export class World {
       // A scheduled function whose file has gone is dropped without running.
       if (this.functions.has(id)) this.call(id, this.serverContext())
     }
+    this.tickEntities()
+    return this.counts
+  }
+
+  // The entities' tick, after the schedule (ServerLevel): each that rides nothing in turn, then
+  // its riders take its place (Entity.positionRider). A living entity's eyes in a solid block
+  // hurt it by 1 (LivingEntity.baseTick).
+  tickEntities() {
+    for (const e of this.present()) {
+      if (e.hurtTime > 0) e.hurtTime--
+      for (const [effect, left] of e.effects) left > 1 ? e.effects.set(effect, left - 1) : e.effects.delete(effect)
+      if (this.living(e) && this.solidAt({ ...e.pos, y: e.pos.y + this.eyeHeight(e) })) this.hurt(e, 1, 'in_wall')
+      if (!e.online || e.vehicle) continue
+      this.steer(e)
+      this.fallStep(e)
+    }
+    const follow = (e) => e.passengers.forEach((p) => { p.pos = { ...e.pos }; follow(p) })
+    this.present().filter((e) => !e.vehicle).forEach(follow)
+    // A lead breaks beyond 10 blocks, 12 in 26.1, between the two boxes' centres (Mob, Leashable).
+    for (const e of this.present().filter((e) => e.leashedTo)) {
+      const h = e.leashedTo
+      const centre = (x) => ({ ...x.pos, y: x.pos.y + (this.heights.get(x.type) ?? 1) / 2 })
+      if (h.online && distance(centre(e), centre(h)) <= this.rules.leash) continue
+      e.leashedTo = null
+      this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item: 'minecraft:lead' })
+    }
+    // A shulker moved off the block it holds to teleports away (Shulker).
+    for (const e of this.present().filter((e) => e.type === 'minecraft:shulker' && !same(e.pos, e.placedAt))) {
+      this.events.push({ tick: this.gametime, kind: 'teleport', by: e.holder })
+      e.placedAt = { ...e.pos }
+    }
     for (const e of this.present().filter((e) => e.hangsAt)) {
       if (e.check++ !== 100) continue
       e.check = 0
@@ -267,7 +376,125 @@ export class World {
       for (const item of [hanging[e.type], e.item].filter(Boolean))
         this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item })
     }
-    return this.counts
+  }
+
+  eyeHeight(e) { return (this.heights.get(e.type) ?? 1) * 0.85 }
+  // A vehicle that a player steers (a boat, a saddled horse), before 26.1: the rider's client
+  // ignores a teleport, and the server takes the client's next position unless it is over 10
+  // blocks from where the teleport put it (ServerGamePacketListenerImpl.handleMoveVehicle); in
+  // single player the client's position holds.
+  steer(e) {
+    const from = e.moved
+    e.moved = null
+    const steered = e.passengers[0]?.player && (isBoat(e.type) || (horses.has(e.type) && e.saddled))
+    if (!from || !steered || !this.rules.clientSteers) return
+    if (!this.server || distance(from, e.pos) <= 10) e.pos = from
+  }
+  // A tick of falling: a living entity moves, then its speed becomes (v - 0.08) x 0.98, or with
+  // slow falling (v - 0.01) x 0.98 with its fall distance reset (LivingEntity.travel; aiStep in
+  // 26.1); the others take their gravity, move and take their drag. A minecart on its rail stays.
+  fallStep(e) {
+    if (fixedTypes.has(e.type) || (e.player && e.gamemode === 'spectator')) return
+    if (e.railAt && same(e.pos, e.railAt)) return
+    if (this.living(e)) {
+      let gravity = 0.08
+      if (e.vy <= 0 && e.effects.has('minecraft:slow_falling')) { gravity = 0.01; e.fall = 0 }
+      this.move(e, e.vy)
+      e.vy = (e.vy - gravity) * 0.98
+      return
+    }
+    const [gravity, drag] = bodyOf(e.type)
+    e.vy -= gravity
+    this.move(e, e.vy)
+    e.vy *= drag
+  }
+  // Moves `e` by `dy`, onto the highest solid block below it, not one it is inside; the fall
+  // distance is every descent since the last landing (Entity.checkFallDamage).
+  move(e, dy) {
+    let ground = Math.floor(e.pos.y) - 1
+    while (!this.solidAt({ ...e.pos, y: ground })) ground--
+    ground++
+    const landed = dy <= 0 && e.pos.y + dy <= ground
+    e.pos.y = landed ? ground : e.pos.y + dy
+    if (!landed) { if (dy < 0) e.fall -= dy; return }
+    e.vy = 0
+    const fall = e.fall
+    e.fall = 0
+    if (fall > 0) this.land(e, fall)
+  }
+  // A landing after a fall (each class's causeFallDamage): a minecart back on its rail is reset, one
+  // off rails passes the fall to its riders, and a TNT minecart explodes at 3 or more; a boat that
+  // falls more than 3 onto land breaks and passes the fall (1.14.4, 1.20.4), in 26.1 it passes it;
+  // a horse takes its own damage and passes that damage (1.14.4, 1.20.4) or its fall (26.1) to
+  // its riders; another living entity passes its fall and takes its damage; the rest pass it.
+  land(e, fall) {
+    const rules = this.rules
+    if (isMinecart(e.type)) {
+      if (e.railAt && same(e.pos, e.railAt)) return
+      if (e.type === 'minecraft:tnt_minecart' && fall >= 3) {
+        this.events.push({ tick: this.gametime, kind: 'explosion', by: e.holder })
+        this.dies(e)
+      }
+      return this.passFall(e, fall)
+    }
+    if (isBoat(e.type) && rules.boatBreaks) {
+      if (fall <= 3) return
+      this.passFall(e, fall)
+      this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item: 'minecraft:oak_planks' })
+      return this.dies(e)
+    }
+    if (!this.living(e)) return this.passFall(e, fall)
+    if (horses.has(e.type)) {
+      const damage = fallDamage(rules.fallDamage, fall, true)
+      if (rules.horseFall === 'fall') this.passFall(e, fall)
+      else [...e.passengers].forEach((p) => this.hurt(p, damage, 'fall'))
+      return this.hurt(e, damage, 'fall')
+    }
+    this.passFall(e, fall)
+    if (!fallImmune.has(e.type)) this.hurt(e, fallDamage(rules.fallDamage, fall, false), 'fall')
+  }
+  passFall(e, fall) { [...e.passengers].forEach((p) => this.land(p, fall)) }
+  // Damage (LivingEntity.hurt): none in creative or spectator mode; within 10 ticks of a hurt,
+  // only what exceeds the last one; at no health, death.
+  hurt(e, amount, cause) {
+    if (amount <= 0 || !e.online || !this.living(e)) return
+    if (e.player && ['creative', 'spectator'].includes(e.gamemode)) return
+    let taken = amount
+    if (e.hurtTime > 10) {
+      if (amount <= e.lastHurt) return
+      taken = amount - e.lastHurt
+    } else e.hurtTime = 20
+    e.lastHurt = amount
+    e.health -= taken
+    this.events.push({ tick: this.gametime, kind: 'damage', by: e.holder, amount: taken, cause })
+    if (e.health <= 0) this.dies(e)
+  }
+  // Death, or a vehicle's end: its riders get off, and its lead drops. A player comes back at the spawn.
+  dies(e) {
+    this.events.push({ tick: this.gametime, kind: 'death', by: e.holder })
+    ;[...e.passengers].forEach((p) => this.dismount(p))
+    this.dismount(e)
+    if (e.leashedTo) this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item: 'minecraft:lead' })
+    e.leashedTo = null
+    if (!e.player) { e.online = false; return }
+    Object.assign(e, { pos: { ...spawn }, health: 20, vy: 0, fall: 0 })
+  }
+  // tp (TeleportCommand): a player gets off its vehicle, and in 26.1 any entity does; 1.14.4 moves
+  // the entity alone, its riders following at their tick, later releases its riders with it. The
+  // vertical speed becomes 0; the fall distance stays.
+  teleport(e, pos) {
+    if (e.player || this.rules.tp === 'off its vehicle') this.dismount(e)
+    e.moved ??= { ...e.pos }
+    e.pos = { ...pos }
+    e.vy = 0
+    const carry = (v) => v.passengers.forEach((p) => { p.pos = { ...v.pos }; carry(p) })
+    if (this.rules.tp !== 'alone') carry(e)
+  }
+  // The command quota (maxCommandChainLength, max_command_sequence_length in 26.1): 1.14.4 counts
+  // each line and function a function runs (CommandFunctionManager); from 1.20.3 each command,
+  // each execute stage for each entity, and each function call (ExecutionContext).
+  spend() {
+    if (this.chain && --this.chain.left < 0) throw new OutOfCommands()
   }
 
   serverContext() { return { entity: null, pos: { ...spawn }, source: 'Server', level: 4 } }
@@ -277,11 +504,21 @@ export class World {
   }
   // A function run from outside any function: by a tag, the schedule, or a typed command.
   call(id, ctx) {
-    const outer = this.queued
+    return this.quota(() => this.runFunction(id, ctx))
+  }
+  // Runs what a tag, the schedule or a typed command starts, with a quota of its own; out of it, it stops.
+  quota(what) {
+    const [queued, chain] = [this.queued, this.chain]
     this.queued = null
-    try { return this.runFunction(id, ctx) } finally { this.queued = outer }
+    this.chain = { left: this.commandLimit }
+    try { return what() } catch (e) {
+      if (!(e instanceof OutOfCommands)) throw e
+      this.events.push({ tick: this.gametime, kind: 'out of commands' })
+      return { ok: false, value: 0 }
+    } finally { [this.queued, this.chain] = [queued, chain] }
   }
   runFunction(id, ctx) {
+    this.spend()
     const lines = this.functions.get(id)
     if (/^zelk:tarnivelle\/\d+$/.test(id)) this.record('step', ctx, { step: Number(id.split('/')[1]) })
     let value = 0
@@ -307,9 +544,18 @@ export class World {
     const [name] = line.split(' ')
     if (['function', 'scoreboard', 'schedule', 'execute'].includes(name) && ctx.level < 2)
       return this.tell(player, { ok: false, value: 0, said: 'Unknown or incomplete command' })
-    const outer = this.queued
-    this.queued = null
-    try { return this.tell(player, this.command(line, ctx)) } finally { this.queued = outer }
+    return this.tell(player, this.command(line, ctx))
+  }
+  // A text component: a string, a list, {"text"} or {"score"} of one holder.
+  text(c, ctx) {
+    if (typeof c === 'string') return c
+    if (Array.isArray(c)) return c.map((part) => this.text(part, ctx)).join('')
+    if (typeof c?.text === 'string' && Object.keys(c).length === 1) return c.text
+    if (c?.score && Object.keys(c).length === 1) {
+      const holder = c.score.name === '@s' ? ctx.entity?.holder : c.score.name
+      return String(this.score(holder, c.score.objective)?.value ?? '')
+    }
+    throw new Unmodelled(`the model knows no text component ${JSON.stringify(c)}`)
   }
   tell(player, done) {
     if (player && done.said) player.messages.push(done.said)
@@ -344,10 +590,18 @@ export class World {
     for (const [key, value] of options(m[2] ?? '')) {
       if (key === 'type') {
         const negate = value.startsWith('!')
-        const id = value.replace(/^!/, '')
+        const id = value.replace(/^!/, '').replace(/^([a-z_]+)$/, 'minecraft:$1')
+        if (!id.startsWith('#') && !this.types.has(id)) throw new Unmodelled(`${this.release} has no entity type ${id}`)
         // A function that names a missing tag loads only where a missing tag parses: it holds none.
         const tag = id.startsWith('#') ? this.entityTags.get(id.slice(1)) ?? [] : [id]
         found = found.filter((e) => tag.includes(e.type) !== negate)
+      } else if (key === 'tag') {
+        const negate = value.startsWith('!')
+        found = found.filter((e) => e.tags.has(value.replace(/^!/, '')) !== negate)
+      } else if (key === 'gamemode') {
+        // Only players have a game mode, so no other entity matches, negated or not (EntitySelectorOptions).
+        const negate = value.startsWith('!')
+        found = found.filter((e) => e.player && (e.gamemode === value.replace(/^!/, '')) !== negate)
       } else if (key === 'distance') {
         bounded = true
         const within = range(value)
@@ -377,6 +631,7 @@ export class World {
   // Runs one command; returns { ok, value, said } as the game's result and, for a player, its message.
   command(line, ctx) {
     this.counts.commands++
+    this.spend()
     return this.attempt(() => this.run(line.split(' '), line, ctx))
   }
   attempt(what) {
@@ -396,7 +651,8 @@ export class World {
       case 'function': {
         if (!this.functions.has(args[0])) throw new CommandFailed(`Unknown function ${args[0]}`)
         if (this.queued) { this.queued.push([args[0], ctx]); return { ok: true, value: 0 } }
-        return this.runFunction(args[0], ctx)
+        // A function typed, or run by a typed command, starts a quota of its own.
+        return this.chain ? this.runFunction(args[0], ctx) : this.call(args[0], ctx)
       }
       case 'schedule': {
         const [what, id, time] = args
@@ -413,11 +669,20 @@ export class World {
         return { ok: true, value: this.gametime % intMax }
       case 'scoreboard': return this.scoreboard(args, ctx)
       case 'tp': {
-        const m = rest(1).match(/^~ ~(-?\d*) ~$/)
+        const m = rest(1).match(/^(?:@s )?~ ~(-?\d*) ~$/)
         if (!m) throw new Unmodelled(`the model knows no tp ${rest(1)}`)
-        if (!ctx.entity) throw new CommandFailed('No entity was found')
-        ctx.entity.pos = { x: ctx.pos.x, y: ctx.pos.y + Number(m[1] || 0), z: ctx.pos.z }
+        if (!ctx.entity?.online) throw new CommandFailed('No entity was found')
+        this.teleport(ctx.entity, { x: ctx.pos.x, y: ctx.pos.y + Number(m[1] || 0), z: ctx.pos.z })
         return { ok: true, value: 1 }
+      }
+      case 'effect': {
+        const [verb, target, effect, seconds, amplifier, hide] = args
+        if (verb !== 'give' || args.length !== 6 || amplifier !== '0' || hide !== 'true')
+          throw new Unmodelled(`the model knows no effect ${rest(1)}`)
+        const to = this.select(target, ctx).filter((e) => this.living(e))
+        if (to.length === 0) throw new CommandFailed('Unable to apply this effect')
+        for (const e of to) e.effects.set(effect, Math.max(e.effects.get(effect) ?? 0, Number(seconds) * 20))
+        return { ok: true, value: to.length }
       }
       case 'particle':
         this.record('particle', ctx, { particle: args[0] })
@@ -430,8 +695,7 @@ export class World {
         return { ok: true, value: this.present().filter((e) => e.player).length }
       }
       case 'tellraw': {
-        const text = JSON.parse(rest(2))
-        if (typeof text !== 'string') throw new Unmodelled(`the model knows only text strings in tellraw: ${rest(2)}`)
+        const text = this.text(JSON.parse(rest(2)), ctx)
         const to = this.select(args[0], ctx).filter((e) => e.player)
         if (to.length === 0) throw new CommandFailed('No player was found')
         for (const player of to) this.message(player, text)
@@ -444,7 +708,9 @@ export class World {
         return { ok: true, value: 1 }
       }
       case 'trigger': {
-        if (args.length !== 1) throw new Unmodelled(`the model knows no trigger ${rest(1)}`)
+        const [, how = 'add', by = '1'] = args
+        if (![1, 3].includes(args.length) || !['add', 'set'].includes(how) || !/^-?\d+$/.test(by))
+          throw new Unmodelled(`the model knows no trigger ${rest(1)}`)
         const objective = this.objective(args[0])
         if (objective.criterion !== 'trigger')
           throw new CommandFailed("You can only trigger objectives that are 'trigger' type")
@@ -452,7 +718,7 @@ export class World {
         const s = objective.scores.get(ctx.entity.holder)
         if (!s || s.locked) throw new CommandFailed('You cannot trigger this objective yet')
         s.locked = true
-        s.value = int(s.value + 1)
+        s.value = how === 'set' ? int(Number(by)) : int(s.value + Number(by))
         return { ok: true, value: s.value, said: `Triggered [${args[0]}]` }
       }
       default: throw new Unmodelled(`the model knows no command ${name}: ${line}`)
@@ -551,9 +817,12 @@ export class World {
   execute(words, start) {
     let contexts = [{ ...start, stores: [] }]
     let failed = null
+    let forked = false
+    const stages = this.rules.quota === 'stages'
     // A subcommand that fails for one context drops that context, as the game's forks do.
     const each = (step) => {
       contexts = contexts.flatMap((c) => {
+        if (stages) this.spend()
         try { return step(c) } catch (e) {
           if (!(e instanceof CommandFailed)) throw e
           failed = e
@@ -568,11 +837,26 @@ export class World {
         const selector = words[i + 1]
         const moved = (c, e) => sub === 'as' ? { ...c, entity: e } : { ...c, pos: { ...e.pos } }
         each((c) => this.select(selector, c).map((e) => moved(c, e)))
+        forked = true
         i += 2
       } else if (sub === 'if' || sub === 'unless') {
         const [kind, a, aObjective, op, b, bObjective] = words.slice(i + 1)
         let used, holds
-        if (kind === 'entity') {
+        if (kind === 'block') {
+          // The model's world has solid blocks and air.
+          const [x, y, z, block] = [a, aObjective, op, b]
+          if (block !== 'minecraft:air' || x !== '~' || z !== '~' || !/^~(-?\d+)?$/.test(y))
+            throw new Unmodelled(`the model knows no execute ${sub} block ${x} ${y} ${z} ${block}`)
+          used = 6
+          holds = (c) => !this.solidAt({ ...c.pos, y: c.pos.y + Number(y.slice(1) || 0) })
+        } else if (kind === 'data') {
+          // Only whether an entity is on a lead: Leash before 1.21, leash from 1.21 (Mob, Leashable).
+          const [target, key] = [aObjective, op]
+          if (a !== 'entity' || target !== '@s' || !['Leash', 'leash'].includes(key))
+            throw new Unmodelled(`the model knows no execute ${sub} data ${a} ${target} ${key}`)
+          used = 5
+          holds = (c) => key === this.rules.leashKey && Boolean(c.entity?.leashedTo)
+        } else if (kind === 'entity') {
           used = 3
           holds = (c) => this.select(a, c).length > 0
         } else if (kind === 'score' && op === 'matches') {
@@ -602,10 +886,12 @@ export class World {
         const [what, kind, target, objective] = words.slice(i + 1)
         if (what !== 'result' || kind !== 'score')
           throw new Unmodelled(`the model knows no execute store ${what} ${kind}`)
-        // The objective is resolved here, for the whole command; the targets for each context.
-        if (!this.objectives.has(objective))
+        // The objective is resolved here: for the whole command, or after an as or at, for each
+        // context, which a missing one drops; the targets for each context.
+        if (!this.objectives.has(objective) && !forked)
           return { ok: false, value: 0, said: `Unknown scoreboard objective '${objective}'` }
         each((c) => {
+          this.objective(objective)
           const holders = this.holders(target, c, objective)
           if (holders.length === 0) throw new CommandFailed('No entity was found')
           return [{ ...c, stores: [...c.stores, { holders, objective }] }]
@@ -617,6 +903,7 @@ export class World {
           throw new Unmodelled(`the model knows no result of a function in ${this.release}: ${words.join(' ')}`)
         let ok = false, value = 0, said
         for (const c of contexts) {
+          if (stages) this.spend()
           const r = this.attempt(() => this.run(line.split(' '), line, c))
           // A failed command stores 0, into each holder its stores named.
           for (const { holders, objective } of c.stores) {
