@@ -249,8 +249,12 @@ export class World {
       }
     }
     under(folders.entityTag, '.json', (id, text) => {
-      const values = JSON.parse(text).values
-      const unknown = values.filter((v) => !this.types.has(v))
+      // An entry {"id", "required": false} of a type the release lacks is left out (TagEntry); 1.14.4
+      // reads strings only.
+      const entries = JSON.parse(text).values.map((v) => typeof v === 'string' ? { id: v, required: true }
+        : this.release === '1.14.4' ? { id: null, required: true } : { required: true, ...v })
+      const unknown = entries.filter((v) => v.required && !this.types.has(v.id))
+      const values = entries.filter((v) => this.types.has(v.id)).map((v) => v.id)
       if (unknown.length === 0) this.entityTags.set(id, values)
       else if (this.rules.unknownType === 'empty tag') this.entityTags.set(id, [])
     })
@@ -586,6 +590,8 @@ export class World {
     let found
     if (m[1] === 's') found = ctx.entity?.online ? [ctx.entity] : []
     else found = this.present().filter((e) => m[1] === 'e' || e.player)
+    // @p: the nearest player, one (EntitySelectorParser), once its options have sorted the rest out.
+    const nearest = (list) => list.sort((a, b) => distance(a.pos, ctx.pos) - distance(b.pos, ctx.pos)).slice(0, 1)
     let bounded = false
     for (const [key, value] of options(m[2] ?? '')) {
       if (key === 'type') {
@@ -616,9 +622,9 @@ export class World {
         }
       } else throw new Unmodelled(`the model knows no selector option ${key}`)
     }
-    if (m[1] === 'a') this.counts.playerScans++
+    if (m[1] === 'a' || m[1] === 'p') this.counts.playerScans++
     if (m[1] === 'e' && !bounded) this.counts.entityScans++
-    return found
+    return m[1] === 'p' ? nearest(found) : found
   }
   // The score holders that a target names: a selector's entities, a name, or "*" (every holder
   // of the objective, for reset).

@@ -10,6 +10,7 @@ const pitches = ['0.943874', '1.000000', '1.059463', '1.122462', '1.189207', '1.
   '1.414214', '1.498307', '1.587401', '1.681793', '1.781797', '1.887749', '2.000000']
 const objectives = ['zelk_uuidll', 'zelk_to_uuidll', 'zelk_calc', 'zelk_step', 'zelk_start']
 const zip = /tarnivelle-steps-[0-9.]+-data-pack\.zip/
+const disable = /\/datapack disable \\?"file\/tarnivelle-steps-[0-9.]+-data-pack\.zip\\?"/
 const at = (x, y = 64, z = 0) => ({ x, y, z })
 // What a run spares in each release: from 1.20.2 (an overlay) and 1.21 (the new folders), the
 // types of builds and other packs too.
@@ -68,7 +69,248 @@ function idleCost(w, runs, what) {
     ` and ${most('entityScans')} of every entity a tick`)
 }
 
+// The harm that `e` took: its damage, and whether it died.
+const damage = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder).reduce((n, x) => n + x.amount, 0)
+const died = (w, e) => w.events.some((x) => x.kind === 'death' && x.by === e.holder)
+const harm = (w, e) => `took ${damage(w, e)} damage${died(w, e) ? ' and died' : ''}`
+const unharmed = (w, e) => damage(w, e) === 0 && !died(w, e)
+const boat = (release) => release === '26.1' ? 'minecraft:oak_boat' : 'minecraft:boat'
+// Each kind of vehicle a player rides, made at `pos`: a minecart off rails, a saddled horse, a boat on land.
+const vehicles = {
+  'a minecart': (w, pos) => w.addEntity('minecraft:minecart', pos),
+  'a horse': (w, pos) => w.addEntity('minecraft:horse', pos, { saddled: true, health: 22 }),
+  'a boat': (w, pos, release) => w.addEntity(boat(release), pos),
+}
+// Ticks `w` `n` times; returns the highest y that each of `entities` reached.
+function watch(w, entities, n) {
+  const highest = new Map(entities.map((e) => [e, e.pos.y]))
+  for (let t = 0; t < n; t++) {
+    w.tick()
+    for (const e of entities) highest.set(e, Math.max(highest.get(e), e.pos.y))
+  }
+  return highest
+}
+// The operator Alice turns the trigger on, and waits a tick, in which the players get the trigger.
+function triggerOn(w) {
+  const alice = w.addPlayer('Alice', at(-300), { op: true })
+  w.chat('Alice', 'function zelk:trigger_on')
+  w.ticks(1)
+  return alice
+}
+// `w` after a tick, in which the players who joined get the trigger.
+const joined = (w) => { w.tick(); return w }
+
 export const scenarios = {
+  "a caster who starts a run riding a minecart, a horse or a boat is neither lifted nor hurt by it"(w, release) {
+    triggerOn(w)
+    const casters = []
+    for (const [k, [what, make]] of Object.entries(vehicles).entries()) {
+      for (const [kind, op] of [["an operator's", true], ["a player's", false]]) {
+        const name = `${op ? 'Op' : 'Player'}${k}`
+        const caster = w.addPlayer(name, at(100 * casters.length), { op })
+        w.mount(caster, make(w, at(100 * casters.length), release))
+        casters.push({ caster, what, kind, start: op ? 'function zelk:start' : 'trigger zelk_start' })
+      }
+    }
+    joined(w)
+    for (const { caster, start } of casters) w.chat(caster.holder, start)
+    const highest = watch(w, casters.map((c) => c.caster), 400)
+    for (const { caster, what, kind } of casters) {
+      const rose = highest.get(caster) - 64
+      w.expect(rose < 1 && unharmed(w, caster),
+        `${caster.holder}, who started ${kind} run riding ${what}, rose ${rose.toFixed(1)} blocks and ${harm(w, caster)}`)
+    }
+  },
+  "a player's run beside players riding a minecart, a horse or a boat lifts and hurts none of them"(w, release) {
+    triggerOn(w)
+    const bob = w.addPlayer('Bob', at(0))
+    const riders = []
+    for (const [what, make] of Object.entries(vehicles)) {
+      for (const d of [2, 4, 6, 10]) {
+        const pos = at(d * Math.cos(riders.length), 64, d * Math.sin(riders.length))
+        const rider = w.addPlayer(`Rider${riders.length}`, pos)
+        w.mount(rider, make(w, pos, release))
+        riders.push({ rider, what, d })
+      }
+    }
+    joined(w)
+    triggers(w, 'Bob')
+    const highest = watch(w, riders.map((r) => r.rider), 400)
+    for (const { rider, what, d } of riders) {
+      const rose = highest.get(rider) - 64
+      w.expect(rose < 1 && unharmed(w, rider),
+        `a player riding ${what} ${d} blocks from Bob's run rose ${rose.toFixed(1)} blocks and ${harm(w, rider)}`)
+    }
+    w.expect(bob.pos.y === 64, `Bob rose to y ${bob.pos.y}`)
+  },
+  "a player's run beside villagers, tamed wolves, cows, sheep and horses at 0.5 to 14 blocks lifts them and hurts none"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    const animals = []
+    for (const type of ['villager', 'wolf', 'cow', 'sheep', 'horse']) {
+      for (const d of [0.5, 1, 2, 4, 6, 8, 10, 12, 14]) {
+        const angle = animals.length * 2.4
+        const e = w.addEntity(`minecraft:${type}`, at(d * Math.cos(angle), 64, d * Math.sin(angle)), { tamed: true })
+        animals.push({ e, d })
+      }
+    }
+    joined(w)
+    triggers(w, 'Bob')
+    const highest = watch(w, animals.map((a) => a.e), 600)
+    for (const { e, d } of animals)
+      w.expect(unharmed(w, e), `the ${e.type.replace('minecraft:', '')} ${d} blocks from Bob's run ${harm(w, e)}`)
+    const lifted = animals.filter(({ e }) => highest.get(e) > 65).length
+    w.expect(lifted >= animals.length / 2, `Bob's run lifted ${lifted} of the ${animals.length} animals`)
+  },
+  "a player's run beside a leashed cow and a TNT minecart breaks no lead and sets nothing off"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    const cow = w.addEntity('minecraft:cow', at(3))
+    w.leash(cow, w.addEntity('minecraft:leash_knot', at(4)))
+    const tnt = w.addEntity('minecraft:tnt_minecart', at(0, 64, 3))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(400)
+    const leads = w.events.filter((e) => e.kind === 'drop' && e.item === 'minecraft:lead').length
+    w.expect(leads === 0 && cow.leashedTo, `the cow's lead broke: ${leads} leads dropped`)
+    const explosions = w.events.filter((e) => e.kind === 'explosion').length
+    w.expect(explosions === 0 && tnt.online, `the TNT minecart exploded (${explosions})`)
+  },
+  "a villager in a cell under a roof beside a player's run is not put into the roof"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    for (let x = 1; x <= 3; x++) for (let z = -1; z <= 1; z++) w.place(x, 67, z)
+    const villager = w.addEntity('minecraft:villager', at(2.5, 64, 0.5))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(400)
+    const walls = w.events.filter((e) => e.kind === 'damage' && e.cause === 'in_wall' && e.by === villager.holder)
+    w.expect(unharmed(w, villager), `the villager under the roof ${harm(w, villager)}, ${walls.length} times inside a block`)
+  },
+  "a player who triggers every tick for 200 ticks starts a run every 5 seconds and is told the wait; an operator sets none"(
+    w) {
+    triggerOn(w)
+    const bob = w.addPlayer('Bob', at(0))
+    const carol = w.addPlayer('Carol', at(50))
+    joined(w)
+    for (let t = 0; t < 200; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
+    const notes = of(w, 'sound', 'Bob').length
+    w.expect(notes === 28, `Bob's triggers every tick for 200 ticks played ${notes} notes, not 28 (2 runs)`)
+    const told = bob.messages.filter((m) => /^Your next zelk:tarnivelle run can start in \d s$/.test(m))
+    w.expect(told.includes('Your next zelk:tarnivelle run can start in 5 s') &&
+      told.includes('Your next zelk:tarnivelle run can start in 1 s'), `Bob was told: ${told.slice(0, 3)}`)
+    w.expect(!carol.messages.some((m) => m.includes('can start in')), `Carol was told Bob's wait: ${carol.messages}`)
+    w.chat('Alice', 'scoreboard players set &wait zelk_calc 0')
+    const before = of(w, 'sound', 'Bob').length
+    for (let t = 0; t < 20; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
+    const after = of(w, 'sound', 'Bob').length - before
+    w.expect(after >= 19, `with no wait, Bob's triggers every tick for 20 ticks played ${after} notes, not 19 or 20`)
+  },
+  "a spectator's trigger starts nothing, and they are told why"(w) {
+    triggerOn(w)
+    const eve = w.addPlayer('Eve', at(0), { gamemode: 'spectator' })
+    const cow = w.addEntity('minecraft:cow', at(2))
+    joined(w)
+    triggers(w, 'Eve')
+    w.ticks(20)
+    w.expect(of(w, 'step', 'Eve').length === 0 && cow.pos.y === 64, `the spectator's trigger ran ` +
+      `${of(w, 'step', 'Eve').length} steps`)
+    w.expect(eve.messages.some((m) => m.startsWith('Spectators cannot start')), `Eve was told: ${eve.messages}`)
+  },
+  "a trigger sent a value: set -3 starts nothing and leaves no debt, set 5 is one trigger"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    joined(w)
+    w.chat('Bob', 'trigger zelk_start set -3')
+    w.ticks(20)
+    w.expect(of(w, 'step', 'Bob').length === 0, `set -3 ran ${of(w, 'step', 'Bob').length} steps`)
+    triggers(w, 'Bob')
+    w.ticks(120)
+    w.expect(of(w, 'step', 'Bob').length === 14, `a plain trigger after set -3 ran ${of(w, 'step', 'Bob').length} steps`)
+    w.chat('Bob', 'trigger zelk_start set 5')
+    w.ticks(120)
+    w.expect(of(w, 'step', 'Bob').length === 28, `set 5 ran ${of(w, 'step', 'Bob').length - 14} steps, not 14`)
+  },
+  "what every run spares stays: end crystals, area effect clouds, mannequins, smithed.strict; a player's, shulkers too"(
+    w, release) {
+    const alice = triggerOn(w)
+    alice.pos = at(0)
+    w.addPlayer('Bob', at(200))
+    const types = ['end_crystal', 'area_effect_cloud', ...(release === '26.1' ? ['mannequin'] : [])]
+    const place = (x) => types.map((t, k) => w.addEntity(`minecraft:${t}`, at(x + 2 + k)))
+      .concat(w.addEntity('minecraft:zombie', at(x, 64, 3), { tags: ['smithed.strict'] }))
+    const kept = [...place(0), ...place(200)]
+    const shulker = w.addEntity('minecraft:shulker', at(200, 64, -3))
+    w.chat('Alice', 'function zelk:start')
+    joined(w)
+    triggers(w, 'Bob')
+    watch(w, [], 100)
+    for (const e of kept) {
+      const run = e.pos.x < 100 ? "an operator's" : "a player's"
+      w.expect(e.pos.y === 64 && unharmed(w, e), `the ${e.type} ${e.tags.size ? 'marked smithed.strict ' : ''}beside ` +
+        `${run} run moved to y ${e.pos.y.toFixed(1)} and ${harm(w, e)}`)
+    }
+    const away = w.events.some((e) => e.kind === 'teleport' && e.by === shulker.holder)
+    w.expect(!away, "the shulker beside a player's run was lifted off its block and teleported away")
+  },
+  "an operator's run inside a player's reach, and a player who joins during it: the player's run lifts neither"(w) {
+    const alice = triggerOn(w)
+    alice.pos = at(0)
+    w.addPlayer('Bob', at(14))
+    w.chat('Alice', 'function zelk:start')
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(4)
+    const dave = w.addPlayer('Dave', at(17))
+    const highest = watch(w, [alice, dave], 30)
+    w.expect(highest.get(alice) === 64, `Alice, casting an operator's run, rose to y ${highest.get(alice)}`)
+    w.expect(highest.get(dave) === 64, `Dave, who joined during Bob's run, rose to y ${highest.get(dave)}`)
+  },
+  "two runs beside many entities, out of a lowered command quota, lose that tick's steps and not the loop"(w, release) {
+    triggerOn(w)
+    // Each caster amid 100 cows, 40 blocks from the other.
+    const cows = Array.from({ length: 200 }, (_, k) => w.addEntity('minecraft:cow',
+      at(k % 10 + 40 * Math.floor(k / 100), 64, Math.floor(k / 10) % 10)))
+    for (const [k, name] of ['Olly', 'Opal'].entries()) w.addPlayer(name, at(5 + 40 * k, 64, 5), { op: true })
+    const carol = w.addPlayer('Carol', at(-100))
+    joined(w)
+    for (const name of ['Olly', 'Opal']) w.chat(name, 'function zelk:start')
+    w.ticks(3)
+    // 1.14.4 counts lines, later releases each entity's stage: a quota that the fourth step's tick
+    // exceeds, set for that tick.
+    w.commandLimit = release === '1.14.4' ? 40 : 300
+    w.tick()
+    w.commandLimit = 65536
+    w.expect(w.events.some((e) => e.kind === 'out of commands'), 'the quota held')
+    for (const cow of cows) cow.online = false
+    w.ticks(30)
+    const played = of(w, 'sound', 'Olly').length + of(w, 'sound', 'Opal').length
+    w.expect(played === 27, `the two runs played ${played} of their 28 notes, not all but the one out of commands`)
+    joined(w)
+    const from = triggers(w, 'Carol')
+    w.ticks(20)
+    ranInOrder(w, 'Carol', from)
+    w.expect(carol.messages.length > 0, 'Carol saw nothing')
+  },
+  "200 players online, 50 triggering every tick: per tick at most 3 scans of all players and 45 commands a run"(w) {
+    triggerOn(w)
+    const players = Array.from({ length: 200 }, (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
+    const worst = { scans: 0, over: 0 }
+    joined(w)
+    for (let t = 0; t < 120; t++) {
+      for (const p of players.slice(0, 50)) w.chat(p.holder, 'trigger zelk_start')
+      const running = () => w.present().filter((e) => w.score(e.holder, 'zelk_step') !== undefined).length
+      const before = running()
+      const cost = w.tick()
+      const runs = Math.max(before, running())
+      worst.scans = Math.max(worst.scans, cost.playerScans)
+      // The idle 5, at most 45 for each run going or starting, and 16 for each trigger answered with the wait.
+      worst.over = Math.max(worst.over, cost.commands - (5 + 45 * runs + 16 * 50))
+    }
+    w.expect(worst.scans <= 3, `${worst.scans} scans of all players in a tick, not at most 3`)
+    w.expect(worst.over <= 0, `${worst.over} commands in a tick over 5, 45 a run going and 16 a trigger`)
+  },
+
   "an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's types"(
     w, release) {
     const alice = w.addPlayer('Alice', at(0), { op: true })
@@ -110,8 +352,7 @@ export const scenarios = {
     const second = w.ticks(14).map((r) => r.commands)
     w.expect(second.join(' ') === first.join(' '), `commands a tick, first run ${first}, second ${second}`)
   },
-  // Without gravity in the model, both stay level; in the game both fall back and lift each other
-  // again (pack.md says so).
+  // Both fall back between steps and lift each other again (pack.md says so).
   'two operators who start in the same tick 4 blocks apart lift each other, evenly'(w) {
     const alice = w.addPlayer('Alice', at(0), { op: true })
     const bob = w.addPlayer('Bob', at(4), { op: true })
@@ -141,17 +382,22 @@ export const scenarios = {
     w.chat('Alice', 'function zelk:trigger_on')
     w.expect(carol.messages.some((m) => m.includes('/trigger zelk_start')), `Carol was not told: ${carol.messages}`)
     idleCost(w, w.ticks(2), '3 players')
-    let highest = 64
+    let highest = 64, cowRose = 0
     for (const round of [1, 2]) {
       const from = triggers(w, 'Bob')
       w.ticks(1)
       const before = of(w, 'step', 'Bob').length
-      for (let t = 0; t < 24; t++) { w.tick(); highest = Math.max(highest, bob.pos.y, carol.pos.y) }
+      for (let t = 0; t < 24; t++) {
+        w.tick()
+        highest = Math.max(highest, bob.pos.y, carol.pos.y)
+        cowRose = Math.max(cowRose, cow.pos.y - 64)
+      }
       const steps = of(w, 'step', 'Bob').slice(before).map((e) => `${e.tick - from}:${e.step}`).join(' ')
       w.expect(steps === asTicks(allSteps), `Bob's steps after trigger ${round}, as tick:step, are "${steps}"`)
+      w.ticks(80)
     }
     w.expect(highest === 64, `a player beside Bob's run rose to y ${highest}`)
-    w.expect(cow.pos.y > 64, "the cow beside Bob's run did not rise")
+    w.expect(cowRose > 0, "the cow beside Bob's run did not rise")
     w.chat('Alice', 'function zelk:trigger_off')
     w.expect(carol.messages.some((m) => m.includes('is off')), `Carol was not told it is off: ${carol.messages}`)
     w.ticks(2)
@@ -214,13 +460,13 @@ export const scenarios = {
     const left = [...w.objectives.keys()].filter((o) => objectives.includes(o) || o.startsWith('zelk'))
     w.expect(left.length === 0, `objectives left: ${left}`)
     w.expect(w.scheduled.size === 0, `still scheduled: ${[...w.scheduled.keys()]}`)
-    const told = (m) => /datapacks folder and \/reload/.test(m) && zip.test(m) && /\/datapack disable "file\//.test(m)
+    const told = (m) => /datapacks folder and \/reload/.test(m) && zip.test(m) && disable.test(m)
     w.expect(alice.messages.some(told), `Alice was not told both ways to remove the zip: ${alice.messages}`)
     quiet(w, w.ticks(20), 'after the uninstall')
   },
   'uninstall at the console says both ways out in the log'(w) {
     w.console('function zelk:uninstall')
-    const told = (m) => /\/reload/.test(m) && zip.test(m) && /\/datapack disable "file\//.test(m)
+    const told = (m) => /\/reload/.test(m) && zip.test(m) && disable.test(m)
     w.expect(w.serverLog.some(told), `the console saw: ${w.serverLog}`)
   },
   'after an uninstall, with the zip still there, the trigger and a start work again'(w) {
@@ -240,11 +486,13 @@ export const scenarios = {
     w.ticks(20)
     ranInOrder(w, 'Alice', start)
   },
-  'a start without an entity says so and starts nothing'(w) {
-    w.addPlayer('Alice', at(0))
+  'a start without an entity says so and starts nothing, and costs the trigger nothing'(w) {
+    w.addPlayer('Alice', at(0), { op: true })
+    w.chat('Alice', 'function zelk:trigger_on')
+    w.ticks(2)
     w.console('function zelk:start')
     w.expect(w.serverLog.some((m) => m.includes('zelk:start')), `the console saw: ${w.serverLog}`)
-    w.ticks(20)
+    idleCost(w, w.ticks(20), 'after a start without an entity')
     w.expect(w.events.filter((e) => e.kind === 'step').length === 0, 'a step ran')
   },
   'a hundred idle ticks run no command'(w) {

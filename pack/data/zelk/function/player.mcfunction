@@ -1,4 +1,4 @@
-# A player's run, through /trigger zelk_start: number 0, which every player holds during its steps.
+# A player who sent /trigger zelk_start a value: a positive one is one trigger; any other starts
+# nothing, and none is left over for the next.
+execute if score @s zelk_start matches 1.. run function zelk:triggered
 scoreboard players set @s zelk_start 0
-function zelk:start
-scoreboard players set @s zelk_to_uuidll 0
