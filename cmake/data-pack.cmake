@@ -1,7 +1,7 @@
 # Makes the ready data pack OUT/NAME.zip, with its checksum, from pack/, the licence and the step
 # files that PROGRAM writes; a file.in of pack/ ships as file (cmake/pack-files.cmake). Releases
 # before 1.21 read the folders function/ and tags/function/ as functions/ and tags/functions/, so
-# the pack holds both. Files are 0644, entries in name order and dated by the commit, with the
+# the pack holds both; a file of pack/'s own functions/ is for those releases alone. Files are 0644, entries in name order and dated by the commit, with the
 # packer's user and group: run it under fakeroot for root's, as the release does.
 # Usage: cmake -DSOURCE_DIR=... -DPROGRAM=... -DOUT=folder -DNAME=... -P data-pack.cmake
 cmake_policy(VERSION 3.25)
@@ -26,6 +26,11 @@ endforeach()
 file(GLOB function_folders LIST_DIRECTORIES true "${stage}/data/*/function" "${stage}/data/*/tags/function")
 foreach(folder IN LISTS function_folders)
     file(COPY "${folder}/" DESTINATION "${folder}s")
+endforeach()
+# A file that pack/ holds in functions/ is the older releases' own: it stays as it is.
+file(GLOB older_folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}/pack" "${SOURCE_DIR}/pack/data/*/functions")
+foreach(folder IN LISTS older_folders)
+    file(COPY "${SOURCE_DIR}/pack/${folder}/" DESTINATION "${stage}/${folder}")
 endforeach()
 foreach(folder function functions)
     execute_process(COMMAND "${PROGRAM}" WORKING_DIRECTORY "${stage}/data/zelk/${folder}/tarnivelle"

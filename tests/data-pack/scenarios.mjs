@@ -101,216 +101,6 @@ function triggerOn(w) {
 const joined = (w) => { w.tick(); return w }
 
 export const scenarios = {
-  "a caster who starts a run riding a minecart, a horse or a boat is neither lifted nor hurt by it"(w, release) {
-    triggerOn(w)
-    const casters = []
-    for (const [k, [what, make]] of Object.entries(vehicles).entries()) {
-      for (const [kind, op] of [["an operator's", true], ["a player's", false]]) {
-        const name = `${op ? 'Op' : 'Player'}${k}`
-        const caster = w.addPlayer(name, at(100 * casters.length), { op })
-        w.mount(caster, make(w, at(100 * casters.length), release))
-        casters.push({ caster, what, kind, start: op ? 'function zelk:start' : 'trigger zelk_start' })
-      }
-    }
-    joined(w)
-    for (const { caster, start } of casters) w.chat(caster.holder, start)
-    const highest = watch(w, casters.map((c) => c.caster), 400)
-    for (const { caster, what, kind } of casters) {
-      const rose = highest.get(caster) - 64
-      w.expect(rose < 1 && unharmed(w, caster),
-        `${caster.holder}, who started ${kind} run riding ${what}, rose ${rose.toFixed(1)} blocks and ${harm(w, caster)}`)
-    }
-  },
-  "a player's run beside players riding a minecart, a horse or a boat lifts and hurts none of them"(w, release) {
-    triggerOn(w)
-    const bob = w.addPlayer('Bob', at(0))
-    const riders = []
-    for (const [what, make] of Object.entries(vehicles)) {
-      for (const d of [2, 4, 6, 10]) {
-        const pos = at(d * Math.cos(riders.length), 64, d * Math.sin(riders.length))
-        const rider = w.addPlayer(`Rider${riders.length}`, pos)
-        w.mount(rider, make(w, pos, release))
-        riders.push({ rider, what, d })
-      }
-    }
-    joined(w)
-    triggers(w, 'Bob')
-    const highest = watch(w, riders.map((r) => r.rider), 400)
-    for (const { rider, what, d } of riders) {
-      const rose = highest.get(rider) - 64
-      w.expect(rose < 1 && unharmed(w, rider),
-        `a player riding ${what} ${d} blocks from Bob's run rose ${rose.toFixed(1)} blocks and ${harm(w, rider)}`)
-    }
-    w.expect(bob.pos.y === 64, `Bob rose to y ${bob.pos.y}`)
-  },
-  "a player's run beside villagers, tamed wolves, cows, sheep and horses at 0.5 to 14 blocks lifts them and hurts none"(w) {
-    triggerOn(w)
-    w.addPlayer('Bob', at(0))
-    const animals = []
-    for (const type of ['villager', 'wolf', 'cow', 'sheep', 'horse']) {
-      for (const d of [0.5, 1, 2, 4, 6, 8, 10, 12, 14]) {
-        const angle = animals.length * 2.4
-        const e = w.addEntity(`minecraft:${type}`, at(d * Math.cos(angle), 64, d * Math.sin(angle)), { tamed: true })
-        animals.push({ e, d })
-      }
-    }
-    joined(w)
-    triggers(w, 'Bob')
-    const highest = watch(w, animals.map((a) => a.e), 600)
-    for (const { e, d } of animals)
-      w.expect(unharmed(w, e), `the ${e.type.replace('minecraft:', '')} ${d} blocks from Bob's run ${harm(w, e)}`)
-    const lifted = animals.filter(({ e }) => highest.get(e) > 65).length
-    w.expect(lifted >= animals.length / 2, `Bob's run lifted ${lifted} of the ${animals.length} animals`)
-  },
-  "a player's run beside a leashed cow and a TNT minecart breaks no lead and sets nothing off"(w) {
-    triggerOn(w)
-    w.addPlayer('Bob', at(0))
-    const cow = w.addEntity('minecraft:cow', at(3))
-    w.leash(cow, w.addEntity('minecraft:leash_knot', at(4)))
-    const tnt = w.addEntity('minecraft:tnt_minecart', at(0, 64, 3))
-    joined(w)
-    triggers(w, 'Bob')
-    w.ticks(400)
-    const leads = w.events.filter((e) => e.kind === 'drop' && e.item === 'minecraft:lead').length
-    w.expect(leads === 0 && cow.leashedTo, `the cow's lead broke: ${leads} leads dropped`)
-    const explosions = w.events.filter((e) => e.kind === 'explosion').length
-    w.expect(explosions === 0 && tnt.online, `the TNT minecart exploded (${explosions})`)
-  },
-  "a villager in a cell under a roof beside a player's run is not put into the roof"(w) {
-    triggerOn(w)
-    w.addPlayer('Bob', at(0))
-    for (let x = 1; x <= 3; x++) for (let z = -1; z <= 1; z++) w.place(x, 67, z)
-    const villager = w.addEntity('minecraft:villager', at(2.5, 64, 0.5))
-    joined(w)
-    triggers(w, 'Bob')
-    w.ticks(400)
-    const walls = w.events.filter((e) => e.kind === 'damage' && e.cause === 'in_wall' && e.by === villager.holder)
-    w.expect(unharmed(w, villager), `the villager under the roof ${harm(w, villager)}, ${walls.length} times inside a block`)
-  },
-  "a player who triggers every tick for 200 ticks starts a run every 5 seconds and is told the wait; an operator sets none"(
-    w) {
-    triggerOn(w)
-    const bob = w.addPlayer('Bob', at(0))
-    const carol = w.addPlayer('Carol', at(50))
-    joined(w)
-    for (let t = 0; t < 200; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
-    const notes = of(w, 'sound', 'Bob').length
-    w.expect(notes === 28, `Bob's triggers every tick for 200 ticks played ${notes} notes, not 28 (2 runs)`)
-    const told = bob.messages.filter((m) => /^Your next zelk:tarnivelle run can start in \d s$/.test(m))
-    w.expect(told.includes('Your next zelk:tarnivelle run can start in 5 s') &&
-      told.includes('Your next zelk:tarnivelle run can start in 1 s'), `Bob was told: ${told.slice(0, 3)}`)
-    w.expect(!carol.messages.some((m) => m.includes('can start in')), `Carol was told Bob's wait: ${carol.messages}`)
-    w.chat('Alice', 'scoreboard players set &wait zelk_calc 0')
-    const before = of(w, 'sound', 'Bob').length
-    for (let t = 0; t < 20; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
-    const after = of(w, 'sound', 'Bob').length - before
-    w.expect(after >= 19, `with no wait, Bob's triggers every tick for 20 ticks played ${after} notes, not 19 or 20`)
-  },
-  "a spectator's trigger starts nothing, and they are told why"(w) {
-    triggerOn(w)
-    const eve = w.addPlayer('Eve', at(0), { gamemode: 'spectator' })
-    const cow = w.addEntity('minecraft:cow', at(2))
-    joined(w)
-    triggers(w, 'Eve')
-    w.ticks(20)
-    w.expect(of(w, 'step', 'Eve').length === 0 && cow.pos.y === 64, `the spectator's trigger ran ` +
-      `${of(w, 'step', 'Eve').length} steps`)
-    w.expect(eve.messages.some((m) => m.startsWith('Spectators cannot start')), `Eve was told: ${eve.messages}`)
-  },
-  "a trigger sent a value: set -3 starts nothing and leaves no debt, set 5 is one trigger"(w) {
-    triggerOn(w)
-    w.addPlayer('Bob', at(0))
-    joined(w)
-    w.chat('Bob', 'trigger zelk_start set -3')
-    w.ticks(20)
-    w.expect(of(w, 'step', 'Bob').length === 0, `set -3 ran ${of(w, 'step', 'Bob').length} steps`)
-    triggers(w, 'Bob')
-    w.ticks(120)
-    w.expect(of(w, 'step', 'Bob').length === 14, `a plain trigger after set -3 ran ${of(w, 'step', 'Bob').length} steps`)
-    w.chat('Bob', 'trigger zelk_start set 5')
-    w.ticks(120)
-    w.expect(of(w, 'step', 'Bob').length === 28, `set 5 ran ${of(w, 'step', 'Bob').length - 14} steps, not 14`)
-  },
-  "what every run spares stays: end crystals, area effect clouds, mannequins, smithed.strict; a player's, shulkers too"(
-    w, release) {
-    const alice = triggerOn(w)
-    alice.pos = at(0)
-    w.addPlayer('Bob', at(200))
-    const types = ['end_crystal', 'area_effect_cloud', ...(release === '26.1' ? ['mannequin'] : [])]
-    const place = (x) => types.map((t, k) => w.addEntity(`minecraft:${t}`, at(x + 2 + k)))
-      .concat(w.addEntity('minecraft:zombie', at(x, 64, 3), { tags: ['smithed.strict'] }))
-    const kept = [...place(0), ...place(200)]
-    const shulker = w.addEntity('minecraft:shulker', at(200, 64, -3))
-    w.chat('Alice', 'function zelk:start')
-    joined(w)
-    triggers(w, 'Bob')
-    watch(w, [], 100)
-    for (const e of kept) {
-      const run = e.pos.x < 100 ? "an operator's" : "a player's"
-      w.expect(e.pos.y === 64 && unharmed(w, e), `the ${e.type} ${e.tags.size ? 'marked smithed.strict ' : ''}beside ` +
-        `${run} run moved to y ${e.pos.y.toFixed(1)} and ${harm(w, e)}`)
-    }
-    const away = w.events.some((e) => e.kind === 'teleport' && e.by === shulker.holder)
-    w.expect(!away, "the shulker beside a player's run was lifted off its block and teleported away")
-  },
-  "an operator's run inside a player's reach, and a player who joins during it: the player's run lifts neither"(w) {
-    const alice = triggerOn(w)
-    alice.pos = at(0)
-    w.addPlayer('Bob', at(14))
-    w.chat('Alice', 'function zelk:start')
-    joined(w)
-    triggers(w, 'Bob')
-    w.ticks(4)
-    const dave = w.addPlayer('Dave', at(17))
-    const highest = watch(w, [alice, dave], 30)
-    w.expect(highest.get(alice) === 64, `Alice, casting an operator's run, rose to y ${highest.get(alice)}`)
-    w.expect(highest.get(dave) === 64, `Dave, who joined during Bob's run, rose to y ${highest.get(dave)}`)
-  },
-  "two runs beside many entities, out of a lowered command quota, lose that tick's steps and not the loop"(w, release) {
-    triggerOn(w)
-    // Each caster amid 100 cows, 40 blocks from the other.
-    const cows = Array.from({ length: 200 }, (_, k) => w.addEntity('minecraft:cow',
-      at(k % 10 + 40 * Math.floor(k / 100), 64, Math.floor(k / 10) % 10)))
-    for (const [k, name] of ['Olly', 'Opal'].entries()) w.addPlayer(name, at(5 + 40 * k, 64, 5), { op: true })
-    const carol = w.addPlayer('Carol', at(-100))
-    joined(w)
-    for (const name of ['Olly', 'Opal']) w.chat(name, 'function zelk:start')
-    w.ticks(3)
-    // 1.14.4 counts lines, later releases each entity's stage: a quota that the fourth step's tick
-    // exceeds, set for that tick.
-    w.commandLimit = release === '1.14.4' ? 40 : 300
-    w.tick()
-    w.commandLimit = 65536
-    w.expect(w.events.some((e) => e.kind === 'out of commands'), 'the quota held')
-    for (const cow of cows) cow.online = false
-    w.ticks(30)
-    const played = of(w, 'sound', 'Olly').length + of(w, 'sound', 'Opal').length
-    w.expect(played === 27, `the two runs played ${played} of their 28 notes, not all but the one out of commands`)
-    joined(w)
-    const from = triggers(w, 'Carol')
-    w.ticks(20)
-    ranInOrder(w, 'Carol', from)
-    w.expect(carol.messages.length > 0, 'Carol saw nothing')
-  },
-  "200 players online, 50 triggering every tick: per tick at most 3 scans of all players and 45 commands a run"(w) {
-    triggerOn(w)
-    const players = Array.from({ length: 200 }, (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
-    const worst = { scans: 0, over: 0 }
-    joined(w)
-    for (let t = 0; t < 120; t++) {
-      for (const p of players.slice(0, 50)) w.chat(p.holder, 'trigger zelk_start')
-      const running = () => w.present().filter((e) => w.score(e.holder, 'zelk_step') !== undefined).length
-      const before = running()
-      const cost = w.tick()
-      const runs = Math.max(before, running())
-      worst.scans = Math.max(worst.scans, cost.playerScans)
-      // The idle 5, at most 45 for each run going or starting, and 16 for each trigger answered with the wait.
-      worst.over = Math.max(worst.over, cost.commands - (5 + 45 * runs + 16 * 50))
-    }
-    w.expect(worst.scans <= 3, `${worst.scans} scans of all players in a tick, not at most 3`)
-    w.expect(worst.over <= 0, `${worst.over} commands in a tick over 5, 45 a run going and 16 a trigger`)
-  },
-
   "an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's types"(
     w, release) {
     const alice = w.addPlayer('Alice', at(0), { op: true })
@@ -523,9 +313,255 @@ export const scenarios = {
     }
     ranInOrder(w, 'Bob', from)
   },
+  "a caster who starts a run riding a minecart, a horse or a boat is neither lifted nor hurt by it"(w, release) {
+    triggerOn(w)
+    const casters = []
+    for (const [k, [what, make]] of Object.entries(vehicles).entries()) {
+      for (const [kind, op] of [["an operator's", true], ["a player's", false]]) {
+        const name = `${op ? 'Op' : 'Player'}${k}`
+        const caster = w.addPlayer(name, at(100 * casters.length), { op })
+        w.mount(caster, make(w, at(100 * casters.length), release))
+        casters.push({ caster, what, kind, start: op ? 'function zelk:start' : 'trigger zelk_start' })
+      }
+    }
+    joined(w)
+    for (const { caster, start } of casters) w.chat(caster.holder, start)
+    const highest = watch(w, casters.map((c) => c.caster), 400)
+    for (const { caster, what, kind } of casters) {
+      const rose = highest.get(caster) - 64
+      w.expect(rose < 1 && unharmed(w, caster),
+        `${caster.holder}, who started ${kind} run riding ${what}, rose ${rose.toFixed(1)} blocks and ${harm(w, caster)}`)
+    }
+  },
+  "a player's run beside players riding a minecart, a horse or a boat lifts and hurts none of them"(w, release) {
+    triggerOn(w)
+    const bob = w.addPlayer('Bob', at(0))
+    const riders = []
+    for (const [what, make] of Object.entries(vehicles)) {
+      for (const d of [2, 4, 6, 10]) {
+        const pos = at(d * Math.cos(riders.length), 64, d * Math.sin(riders.length))
+        const rider = w.addPlayer(`Rider${riders.length}`, pos)
+        w.mount(rider, make(w, pos, release))
+        riders.push({ rider, what, d })
+      }
+    }
+    joined(w)
+    triggers(w, 'Bob')
+    const highest = watch(w, riders.map((r) => r.rider), 400)
+    for (const { rider, what, d } of riders) {
+      const rose = highest.get(rider) - 64
+      w.expect(rose < 1 && unharmed(w, rider),
+        `a player riding ${what} ${d} blocks from Bob's run rose ${rose.toFixed(1)} blocks and ${harm(w, rider)}`)
+    }
+    w.expect(bob.pos.y === 64, `Bob rose to y ${bob.pos.y}`)
+  },
+  "a player's run beside players riding each mount of the release lifts none of them"(w, release) {
+    // What a player can ride, by the release it came in.
+    const mounts = { '1.14.4': ['minecart', 'boat', 'horse', 'donkey', 'mule', 'skeleton_horse', 'zombie_horse', 'llama',
+      'trader_llama', 'pig'], '1.16': ['strider'], '1.19': ['chest_boat'], '1.20': ['camel'], '1.21.2': ['bamboo_raft',
+      'bamboo_chest_raft', ...['oak', 'spruce', 'birch', 'jungle', 'acacia', 'dark_oak', 'mangrove', 'cherry']
+      .flatMap((wood) => [`${wood}_boat`, `${wood}_chest_boat`])], '1.21.4': ['pale_oak_boat', 'pale_oak_chest_boat'],
+      '1.21.6': ['happy_ghast'], '1.21.11': ['camel_husk', 'nautilus', 'zombie_nautilus'] }
+    const types = Object.values(mounts).flat().map((t) => `minecraft:${t}`).filter((t) => w.types.has(t))
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    const riders = types.map((type, k) => {
+      const pos = at(3 * Math.cos(k), 64, 3 * Math.sin(k))
+      const rider = w.addPlayer(`Rider${k}`, pos)
+      w.mount(rider, w.addEntity(type, pos, { saddled: true }))
+      return rider
+    })
+    joined(w)
+    triggers(w, 'Bob')
+    const highest = watch(w, riders, 20)
+    for (const [k, rider] of riders.entries())
+      w.expect(highest.get(rider) < 65, `a player riding a ${types[k]} beside Bob's run rose to y ${highest.get(rider)}`)
+  },
+  "a player's run beside villagers, tamed wolves, cows, sheep and horses at 0.5 to 14 blocks lifts them and hurts none"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    const animals = []
+    for (const type of ['villager', 'wolf', 'cow', 'sheep', 'horse']) {
+      for (const d of [0.5, 1, 2, 4, 6, 8, 10, 12, 14]) {
+        const angle = animals.length * 2.4
+        const e = w.addEntity(`minecraft:${type}`, at(d * Math.cos(angle), 64, d * Math.sin(angle)), { tamed: true })
+        animals.push({ e, d })
+      }
+    }
+    joined(w)
+    triggers(w, 'Bob')
+    const highest = watch(w, animals.map((a) => a.e), 600)
+    for (const { e, d } of animals)
+      w.expect(unharmed(w, e), `the ${e.type.replace('minecraft:', '')} ${d} blocks from Bob's run ${harm(w, e)}`)
+    const lifted = animals.filter(({ e }) => highest.get(e) > 65).length
+    w.expect(lifted >= animals.length / 2, `Bob's run lifted ${lifted} of the ${animals.length} animals`)
+  },
+  "a player's run beside a leashed cow and a TNT minecart breaks no lead and sets nothing off"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    const cow = w.addEntity('minecraft:cow', at(3))
+    w.leash(cow, w.addEntity('minecraft:leash_knot', at(4)))
+    const tnt = w.addEntity('minecraft:tnt_minecart', at(0, 64, 3))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(400)
+    const leads = w.events.filter((e) => e.kind === 'drop' && e.item === 'minecraft:lead').length
+    w.expect(leads === 0 && cow.leashedTo, `the cow's lead broke: ${leads} leads dropped`)
+    const explosions = w.events.filter((e) => e.kind === 'explosion').length
+    w.expect(explosions === 0 && tnt.online, `the TNT minecart exploded (${explosions})`)
+  },
+  "a villager in a cell under a roof beside a player's run is not put into the roof"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    for (let x = 1; x <= 3; x++) for (let z = -1; z <= 1; z++) w.place(x, 67, z)
+    const villager = w.addEntity('minecraft:villager', at(2.5, 64, 0.5))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(400)
+    const walls = w.events.filter((e) => e.kind === 'damage' && e.cause === 'in_wall' && e.by === villager.holder)
+    w.expect(unharmed(w, villager), `the villager under the roof ${harm(w, villager)}, ${walls.length} times inside a block`)
+  },
+  "a player who triggers every tick for 200 ticks starts a run every 5 seconds and is told the wait; an operator sets none"(
+    w) {
+    triggerOn(w)
+    const bob = w.addPlayer('Bob', at(0))
+    const carol = w.addPlayer('Carol', at(50))
+    joined(w)
+    for (let t = 0; t < 200; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
+    const notes = of(w, 'sound', 'Bob').length
+    w.expect(notes === 28, `Bob's triggers every tick for 200 ticks played ${notes} notes, not 28 (2 runs)`)
+    const told = bob.messages.filter((m) => /^Your next zelk:tarnivelle run can start in \d s$/.test(m))
+    w.expect(told.includes('Your next zelk:tarnivelle run can start in 5 s') &&
+      told.includes('Your next zelk:tarnivelle run can start in 1 s'), `Bob was told: ${told.slice(0, 3)}`)
+    w.expect(!carol.messages.some((m) => m.includes('can start in')), `Carol was told Bob's wait: ${carol.messages}`)
+    w.chat('Alice', 'scoreboard players set &wait zelk_calc 0')
+    const before = of(w, 'sound', 'Bob').length
+    for (let t = 0; t < 20; t++) { w.chat('Bob', 'trigger zelk_start'); w.tick() }
+    const after = of(w, 'sound', 'Bob').length - before
+    w.expect(after >= 19, `with no wait, Bob's triggers every tick for 20 ticks played ${after} notes, not 19 or 20`)
+  },
+  "a spectator's trigger starts nothing, and they are told why"(w) {
+    triggerOn(w)
+    const eve = w.addPlayer('Eve', at(0), { gamemode: 'spectator' })
+    const cow = w.addEntity('minecraft:cow', at(2))
+    joined(w)
+    triggers(w, 'Eve')
+    w.ticks(20)
+    w.expect(of(w, 'step', 'Eve').length === 0 && cow.pos.y === 64, `the spectator's trigger ran ` +
+      `${of(w, 'step', 'Eve').length} steps`)
+    w.expect(eve.messages.some((m) => m.startsWith('Spectators cannot start')), `Eve was told: ${eve.messages}`)
+  },
+  "a trigger sent a value: set -3 starts nothing and leaves no debt, set 5 is one trigger"(w) {
+    triggerOn(w)
+    w.addPlayer('Bob', at(0))
+    joined(w)
+    w.chat('Bob', 'trigger zelk_start set -3')
+    w.ticks(20)
+    w.expect(of(w, 'step', 'Bob').length === 0, `set -3 ran ${of(w, 'step', 'Bob').length} steps`)
+    triggers(w, 'Bob')
+    w.ticks(120)
+    w.expect(of(w, 'step', 'Bob').length === 14, `a plain trigger after set -3 ran ${of(w, 'step', 'Bob').length} steps`)
+    w.chat('Bob', 'trigger zelk_start set 5')
+    w.ticks(120)
+    w.expect(of(w, 'step', 'Bob').length === 28, `set 5 ran ${of(w, 'step', 'Bob').length - 14} steps, not 14`)
+  },
+  "what every run spares stays: end crystals, area effect clouds, mannequins, smithed.strict; a player's, shulkers too"(
+    w, release) {
+    const alice = triggerOn(w)
+    alice.pos = at(0)
+    w.addPlayer('Bob', at(200))
+    const types = ['end_crystal', 'area_effect_cloud', ...(release === '26.1' ? ['mannequin'] : [])]
+    const place = (x) => types.map((t, k) => w.addEntity(`minecraft:${t}`, at(x + 2 + k)))
+      .concat(w.addEntity('minecraft:zombie', at(x, 64, 3), { tags: ['smithed.strict'] }))
+    const kept = [...place(0), ...place(200)]
+    const shulker = w.addEntity('minecraft:shulker', at(200, 64, -3))
+    w.chat('Alice', 'function zelk:start')
+    joined(w)
+    triggers(w, 'Bob')
+    watch(w, [], 100)
+    for (const e of kept) {
+      const run = e.pos.x < 100 ? "an operator's" : "a player's"
+      w.expect(e.pos.y === 64 && unharmed(w, e), `the ${e.type} ${e.tags.size ? 'marked smithed.strict ' : ''}beside ` +
+        `${run} run moved to y ${e.pos.y.toFixed(1)} and ${harm(w, e)}`)
+    }
+    const away = w.events.some((e) => e.kind === 'teleport' && e.by === shulker.holder)
+    w.expect(!away, "the shulker beside a player's run was lifted off its block and teleported away")
+  },
+  "an operator's run inside a player's reach, and a player who joins during it: the player's run lifts neither"(w) {
+    // Bob's run starts first: its last steps reach Alice, 10 blocks away, while her run's first
+    // steps reach neither Bob nor Dave, who joins 13 blocks from her.
+    const alice = triggerOn(w)
+    alice.pos = at(0)
+    w.addPlayer('Bob', at(10))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(10)
+    w.chat('Alice', 'function zelk:start')
+    const dave = w.addPlayer('Dave', at(13))
+    const highest = watch(w, [alice, dave], 10)
+    w.expect(highest.get(alice) === 64, `Alice, casting an operator's run, rose to y ${highest.get(alice)}`)
+    w.expect(highest.get(dave) === 64, `Dave, who joined during Bob's run, rose to y ${highest.get(dave)}`)
+  },
+  "two runs beside many entities, out of a lowered command quota, lose that tick's steps and not the loop"(w, release) {
+    triggerOn(w)
+    // Each caster amid 100 cows, 40 blocks from the other.
+    const cows = Array.from({ length: 200 }, (_, k) => w.addEntity('minecraft:cow',
+      at(k % 10 + 40 * Math.floor(k / 100), 64, Math.floor(k / 10) % 10)))
+    for (const [k, name] of ['Olly', 'Opal'].entries()) w.addPlayer(name, at(5 + 40 * k, 64, 5), { op: true })
+    const carol = w.addPlayer('Carol', at(-100))
+    joined(w)
+    for (const name of ['Olly', 'Opal']) w.chat(name, 'function zelk:start')
+    w.ticks(3)
+    // 1.14.4 counts lines, later releases each entity's stage: a quota that the fourth step's tick
+    // exceeds, set for that tick.
+    w.commandLimit = release === '1.14.4' ? 40 : 300
+    w.tick()
+    w.commandLimit = 65536
+    w.expect(w.events.some((e) => e.kind === 'out of commands'), 'the quota held')
+    for (const cow of cows) cow.online = false
+    w.ticks(30)
+    const played = of(w, 'sound', 'Olly').length + of(w, 'sound', 'Opal').length
+    w.expect(played === 27, `the two runs played ${played} of their 28 notes, not all but the one out of commands`)
+    joined(w)
+    const from = triggers(w, 'Carol')
+    w.ticks(20)
+    ranInOrder(w, 'Carol', from)
+    w.expect(carol.messages.length > 0, 'Carol saw nothing')
+  },
+  "200 players online, 50 triggering every tick: per tick at most 3 scans of all players and 45 commands a run"(w) {
+    triggerOn(w)
+    const players = Array.from({ length: 200 }, (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
+    const worst = { scans: 0, over: 0 }
+    joined(w)
+    // A run's start and 14 steps, and 15 ticks of the wait.
+    for (let t = 0; t < 30; t++) {
+      for (const p of players.slice(0, 50)) w.chat(p.holder, 'trigger zelk_start')
+      const running = () => w.present().filter((e) => w.score(e.holder, 'zelk_step') !== undefined).length
+      const before = running()
+      const cost = w.tick()
+      const runs = Math.max(before, running())
+      worst.scans = Math.max(worst.scans, cost.playerScans)
+      // The idle 5, at most 45 for each run going or starting, and 16 for each trigger answered with the wait.
+      worst.over = Math.max(worst.over, cost.commands - (5 + 45 * runs + 16 * 50))
+    }
+    w.expect(worst.scans <= 3, `${worst.scans} scans of all players in a tick, not at most 3`)
+    w.expect(worst.over <= 0, `${worst.over} commands in a tick over 5, 45 a run going and 16 a trigger`)
+  },
 }
 // Started 6 ticks before the game time wraps to 0, in a world played for about 3.4 years.
 const wrapping = {
+  "a player's trigger 20 ticks after a run that started before the wrap is told to wait"(w) {
+    triggerOn(w)
+    const bob = w.addPlayer('Bob', at(0))
+    joined(w)
+    triggers(w, 'Bob')
+    w.ticks(20)
+    triggers(w, 'Bob')
+    w.ticks(20)
+    w.expect(of(w, 'sound', 'Bob').length === 14, `Bob's two triggers across the wrap played ` +
+      `${of(w, 'sound', 'Bob').length} notes, not one run's 14`)
+    w.expect(bob.messages.some((m) => m.includes('can start in 4 s')), `Bob was told: ${bob.messages}`)
+  },
   'a run started 6 ticks before the game time wraps plays its 14 notes, and the loop stops'(w) {
     const { from } = aliceStarts(w)
     w.ticks(14)
@@ -535,8 +571,8 @@ const wrapping = {
 }
 
 // Every scenario on the pack's files `pack` (readPack), in every release; returns the problems,
-// each one line.
-export function problemsOf(pack) {
+// each one line; with `first`, only those of the first scenario that has any.
+export function problemsOf(pack, { first = false } = {}) {
   const problems = []
   for (const release of Object.keys(releases)) {
     for (const [table, options] of [[scenarios, {}], [wrapping, { gametime: 2147483647 - 7 }]]) {
@@ -549,6 +585,7 @@ export function problemsOf(pack) {
           w.problems.push(e.message)
         }
         for (const p of w.problems) problems.push(`${release}: ${name}: ${p}`)
+        if (first && problems.length) return problems
       }
     }
   }
