@@ -137,7 +137,12 @@ for (const layout of layouts) {
       for (const value of values ?? []) {
         const id = typeof value === 'string' ? value : value.id
         if (category === 'tag/function') names(file, id.startsWith('#') ? category : 'function', id.replace(/^#/, ''))
-        for (const release of category === 'tag/entity_type' ? layout.releases : []) {
+        if (category !== 'tag/entity_type') continue
+        // An entry with "required": false is left out where its type is not, so one release must have it.
+        const checked = value.required === false ? [] : layout.releases
+        if (value.required === false && layout.releases.every((r) => lacks(r, 'entity_type', id)))
+          problem(`${layout.name}: ${file}: names entity_type ${id}, which no release of ${layout.releases} has`)
+        for (const release of checked) {
           if (lacks(release, 'entity_type', id))
             problem(`${release}: ${file}: names entity_type ${id}, which ${release} lacks`)
         }

@@ -36,8 +36,9 @@ cmp "$work/pack.png" "$work/good/pack/pack.png" ||
     { echo "the zip's pack.png is not what tests/data-pack/draw-icon.mjs draws" >&2; exit 1; }
 echo "pack.png: what tests/data-pack/draw-icon.mjs draws"
 
-# Fails unless the fault $1, made in a copy, fails the check with a line that holds $2. The faults
-# are checked side by side, each in a copy of its own, and reported in turn at the end.
+# Fails unless the fault $1, made in a copy, fails the check with a line that holds $2; an edit
+# that changes nothing fails too, for then the fault was not made. The faults are checked side by
+# side, each in a copy of its own, and reported in turn at the end.
 fault_checks=()
 fails_on() {
     local n=${#fault_checks[@]}
@@ -45,6 +46,7 @@ fails_on() {
         bad=$work/bad.$n
         cp -r "$work/good" "$bad"
         (cd "$bad" && eval "$1")
+        ! diff -rq "$work/good" "$bad" >/dev/null || { echo "after: $1 nothing changed: the fault was not made"; exit 1; }
         said=$(check "$bad") && { echo "after: $1 the check passed"; exit 1; }
         grep -qF -- "$2" <<<"$said" || { echo "after: $1 it said: $said"; exit 1; }
         echo "refused: $(grep -F -- "$2" <<<"$said" | head -n 1)"
@@ -96,7 +98,7 @@ fails_on "sed -i 's|tarnivelle/3$|tarnivelle/x|; s|tarnivelle/4$|tarnivelle/3|; 
 # Without the start's time, a step's age is the game time itself.
 fails_on "sed -i 's/-= @s zelk_step$/-= @s zelk_stpe/' $functions/step.mcfunction" \
     "$one_start: Alice's steps, as tick:step after the start, are \"1:4 2:5 3:6 "
-fails_on "sed -i '/&left zelk_calc matches 1.. run schedule/d' $functions/tick.mcfunction" \
+fails_on "sed -i '/&left zelk_calc matches 2.. run schedule/d' $functions/tick.mcfunction" \
     "$one_start: Alice's steps, as tick:step after the start, are \"1:0\""
 fails_on "sed -i '/players enable/d' $functions/tick.mcfunction" \
     "$new: the trigger, on: a player's runs lift the cow beside them and no player; off again, refused: Bob's\
@@ -107,9 +109,9 @@ fails_on "sed -i '/remove zelk_start/d' $functions/uninstall.mcfunction" \
 fails_on "sed -i 's/ as @a\[scores/ as @e[scores/' $functions/tick.mcfunction" \
     "$new: the trigger, on: the same cost a tick for 50 players as for 200: 50 players, on and idle: at most 5\
  commands, 1 scans of the players and 1 of every entity a tick"
-fails_on "sed -i 's/matches 0 run scoreboard players set @a zelk_uuidll 0/matches 0 run say spared/' \
-    $functions/step.mcfunction" "$new: the trigger, on: a player's runs lift the cow beside them and no player; off\
- again, refused: a player beside Bob's run rose to y "
+fails_on "sed -i '/^scoreboard players set @a zelk_uuidll 0$/d' $functions/steps.mcfunction" \
+    "$new: the trigger, on: a player's runs lift the cow beside them and no player; off again, refused: a player\
+ beside Bob's run rose to y "
 fails_on "sed -i '/2147483647/d' $functions/step.mcfunction" "$new: a run started 6 ticks before the game time wraps\
  plays its 14 notes, and the loop stops: Alice's steps, as tick:step after the start, are \"1:0 2:1 3:2 4:3 5:4\", not"
 fails_on "sed -i 's/, \"minecraft:leash_knot\"//' pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json" \

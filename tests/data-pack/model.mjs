@@ -675,10 +675,11 @@ export class World {
         return { ok: true, value: this.gametime % intMax }
       case 'scoreboard': return this.scoreboard(args, ctx)
       case 'tp': {
-        const m = rest(1).match(/^(?:@s )?~ ~(-?\d*) ~$/)
-        if (!m) throw new Unmodelled(`the model knows no tp ${rest(1)}`)
+        // tp ~ ~N ~, or tp @s: the entity to its own place.
+        const m = rest(1).match(/^~ ~(-?\d*) ~$/)
+        if (!m && rest(1) !== '@s') throw new Unmodelled(`the model knows no tp ${rest(1)}`)
         if (!ctx.entity?.online) throw new CommandFailed('No entity was found')
-        this.teleport(ctx.entity, { x: ctx.pos.x, y: ctx.pos.y + Number(m[1] || 0), z: ctx.pos.z })
+        this.teleport(ctx.entity, m ? { x: ctx.pos.x, y: ctx.pos.y + Number(m[1] || 0), z: ctx.pos.z } : ctx.entity.pos)
         return { ok: true, value: 1 }
       }
       case 'effect': {

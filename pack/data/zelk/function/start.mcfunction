@@ -2,7 +2,7 @@
 function zelk:load
 execute unless entity @s run say zelk:start lifts what is around an entity: run it as a player, or with execute as
 # The caster gets off what it rides, which its run may then lift without it.
-execute at @s run tp @s ~ ~ ~
+tp @s
 scoreboard players add &next zelk_calc 1
 scoreboard players operation @s zelk_to_uuidll = &next zelk_calc
 execute store result score @s zelk_step run time query gametime
