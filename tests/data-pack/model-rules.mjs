@@ -386,7 +386,7 @@ const rules = {
     // the function command, count and its line, the execute, its as and 10 runs, the last line: 17.
     const got = [6, 5, 17, 16].map(ran).join(' ')
     const want = release === '1.14.4' ? '11/1 11/0 11/1 11/1' : '1/0 1/0 11/1 11/0'
-    return got === want || `with quotas of 5, 4, 17 and 16, counted and last line: ${got}, not ${want}`
+    return got === want || `with quotas of 6, 5, 17 and 16, counted and last line: ${got}, not ${want}`
   },
 }
 

@@ -6,7 +6,7 @@
 //
 // Each rule, with the class of the game's code it follows (names as decompiled):
 // - A tick: ServerFunctionManager (CommandFunctionManager in 1.14.4) runs #minecraft:tick, and
-//   #minecraft:load once after a reload: after #minecraft:tick in 1.14.4, before it from 1.20.
+//   #minecraft:load once after a reload: after #minecraft:tick in 1.14.4, before it from 1.19.3.
 //   Then ServerLevel advances the game time and runs what `schedule` queued for it
 //   (TimerQueue), then ticks the entities. A new world starts at game time 0.
 // - `time query gametime` gives the game time modulo 2147483647 (TimeCommand).
@@ -15,7 +15,8 @@
 //   for every context that is left (ExecuteCommand, with brigadier's forks). A context whose
 //   condition fails on a missing objective is dropped, as a fork's error is.
 // - `execute store result score` resolves its targets and objective when it is reached, before
-//   its command runs; a missing objective fails the whole command. A failed command stores 0.
+//   its command runs; a missing objective fails the whole command, or after an `as` or `at` each
+//   context, and a target that fails drops only its context. A failed command stores 0.
 // - `execute if score` and `unless score` both fail on an objective that does not exist.
 // - 1.14.4 queues a function that a function calls until the calling command has ended, then
 //   runs it before the caller's next line, and the command's result is 0 (CommandFunctionManager);
@@ -31,15 +32,56 @@
 //   formats hold the release's format lays its folder over the pack, file by file. An entry
 //   without `directory`, or without `formats` before 1.21.9, makes the pack unreadable; from
 //   1.21.9 an entry gives `min_format` and `max_format`, and once one entry reaches format 81 or
-//   below, every entry needs `formats` too, with the same range.
+//   below, every entry needs `formats` too, with the same range; an entry with `formats` alone is
+//   read up to 81, and one with neither is skipped.
+// - An entity type tag's entry {"id", "required": false} of a type the release lacks is left
+//   out (TagEntry, from 1.16.2); 1.14.4 reads strings alone.
+// - Riders: tp of a player takes it off its vehicle in every release; tp of another entity moves
+//   it alone in 1.14.4, its riders following at their tick, and its riders with it from 1.20.4;
+//   26.1 also takes it off its own vehicle (TeleportCommand, Entity.teleportTo). tp sets the
+//   vertical speed to 0 and keeps the fall distance. Before 26.1, a boat or saddled horse that a
+//   player steers keeps the client's position after a teleport, unless the teleport moved it
+//   over 10 blocks on a dedicated server (ServerGamePacketListenerImpl.handleMoveVehicle).
+// - Falls: the schedule runs before the entities move. A living entity moves, then its speed
+//   becomes (v - 0.08) x 0.98, or with slow falling (v - 0.01) x 0.98 and its fall distance reset
+//   (LivingEntity.travel; aiStep in 26.1); items, TNT, orbs, minecarts off rails and boats take
+//   their gravity, move and take their drag (their classes). The fall distance is every descent
+//   since the last landing, less the landing tick's own (Entity.checkFallDamage).
+// - Damage: ceil(f - 3) in 1.14.4 and 1.20.4, floor(f + 1e-6 - 3) in 26.1 (LivingEntity
+//   calculateFallDamage, safe_fall_distance); horses and llamas ceil(f / 2 - 3), in 26.1 from
+//   their attributes floor((f - 6) / 2) (AbstractHorse); none for cats, ocelots, parrots,
+//   chickens, golems, shulkers and what fall_damage_immune holds, nor for players in creative or
+//   spectator mode (Player). A hurt within 10 ticks of the last counts only what exceeds it
+//   (LivingEntity.hurt). Health: 20, a cow and a pig 10, a sheep 8, a wolf 8 and tamed 20, 40 in
+//   26.1 (Wolf); a scenario gives a horse's. At no health an entity dies; a player comes back.
+// - What vehicles pass on: a horse its damage (1.14.4, 1.20.4) or its fall (26.1) to its riders;
+//   a boat that falls more than 3 onto land breaks and passes the fall (Boat.checkFallDamage,
+//   1.14.4, 1.20.4), in 26.1 it passes it; a minecart back on its rail is reset, one off rails
+//   passes it, a TNT minecart explodes at 3 or more (MinecartTNT); other entities pass it
+//   (Entity.causeFallDamage).
+// - Leads break beyond 10 blocks between the boxes' centres, 12 in 26.1 (Mob.tickLeash, Leashable).
+// - What never falls: end crystals, area effect clouds, markers, displays and interaction
+//   entities stay where they are put; a shulker moved off its block teleports (Shulker).
+// - Blocks: the ground is solid below y 64, and a scenario places others. An entity lands on the
+//   highest solid block below it that it is not inside; a living entity whose eyes are in one
+//   takes 1 a tick (LivingEntity.baseTick). `execute if block` tells air from solid.
+// - Game modes: `gamemode=` matches players alone, negated or not (EntitySelectorOptions).
+// - The command quota (maxCommandChainLength; max_command_sequence_length in 26.1): 1.14.4
+//   counts each line and function that a function runs (CommandFunctionManager), later releases
+//   each command, each execute stage for each context, and each function call (ExecutionContext).
+//   A function run by a tag, the schedule or a typed command has its own; out of it, it stops.
+// - `effect give` (of slow falling, to living entities), `execute if data entity @s Leash` (before
+//   1.21) and `leash` (after), and `@p` (the nearest player) as the game has them.
 // - Item frames, paintings and leash knots check every 100 ticks that they still hang where they
 //   were put, and break and drop as items if not (HangingEntity).
 // These rules come from a reading of the game's decompiled code of 1.14.4, 1.20.4 and 26.1; the
 // game releases' pack formats come from cmake/game-releases, their entity types from
-// minecraft-data. What it leaves out: physics (a lifted entity stays where it was put; nothing
-// falls or takes damage), blocks and chunks (the world is flat, all of it loaded), dimensions,
-// the maxCommandChainLength limit, command feedback but for the messages scenarios read, and
-// what `function` returns in 1.20.4 and 26.1.
+// minecraft-data. What it leaves out: horizontal movement, knockback, water, lava and blocks that
+// are not full (every block is air or solid), what mobs do by themselves, explosions' damage,
+// chunks (all of the world is loaded), dimensions, command feedback but for the messages
+// scenarios read, and what `function` returns in 1.20.4 and 26.1. A rider sits at its
+// vehicle's place. It takes the fall damage rule of 26.1 for 1.20.5 and later, and 1.20.4's for
+// 1.19.3 to 1.20.4, as their classes were read for 1.20.4 and 26.1 alone.
 import { readdirSync, readFileSync } from 'node:fs'
 import { createRequire } from 'node:module'
 import { join, relative } from 'node:path'

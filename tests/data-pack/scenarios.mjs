@@ -1,6 +1,9 @@
 // Runs the data pack in the model of the game (model.mjs), tick by tick, in each release it
-// models, through a table of scenarios; each says what a player or an operator must see. Each
-// problem is one line naming the release and the scenario; the status is 1 if there is any.
+// models, through a table of scenarios; each says what a player or an operator must see, and
+// what a run does to those around it: who rises, what is hurt or dies, what breaks. Their world is
+// a flat floor at y 64 on a dedicated server, with the blocks a scenario places; what the model
+// leaves out (horizontal movement, water, mobs' own moves, explosions' damage) its header says.
+// Each problem is one line naming the release and the scenario; the status is 1 if there is any.
 // Usage: node scenarios.mjs PACK-FOLDER
 import { pathToFileURL } from 'node:url'
 import { Unmodelled, World, readPack, releases } from './model.mjs'
@@ -8,7 +11,7 @@ import { Unmodelled, World, readPack, releases } from './model.mjs'
 // The pitches of steps 0 to 13: a semitone apart, from the one below 1.0 to 2.0.
 const pitches = ['0.943874', '1.000000', '1.059463', '1.122462', '1.189207', '1.259921', '1.334840',
   '1.414214', '1.498307', '1.587401', '1.681793', '1.781797', '1.887749', '2.000000']
-const objectives = ['zelk_uuidll', 'zelk_to_uuidll', 'zelk_calc', 'zelk_step', 'zelk_start']
+const objectives = ['zelk_uuidll', 'zelk_to_uuidll', 'zelk_calc', 'zelk_step', 'zelk_start', 'zelk_last']
 const zip = /tarnivelle-steps-[0-9.]+-data-pack\.zip/
 const disable = /\/datapack disable \\?"file\/tarnivelle-steps-[0-9.]+-data-pack\.zip\\?"/
 const at = (x, y = 64, z = 0) => ({ x, y, z })
