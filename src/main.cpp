@@ -32,9 +32,11 @@ int main()
         std::fprintf(step, "playsound minecraft:block.note_block.flute player @a ~ ~ ~ 16 %lf\n", pit[i + 11]);
 
         // Some file systems (NFS, FUSE) report a failed write only when the file is closed, so
-        // the close counts as much as the writes. The message waits until the file is closed:
-        // with standard error closed at start, the step file may be descriptor 2.
-        const bool write_failed = std::ferror(step) != 0;
+        // the close counts as much as the writes. The lines are flushed first, so that a failed
+        // write is named by its own reason, not by a close that fails after it. The message
+        // waits until the file is closed: with standard error closed at start, the step file may
+        // be descriptor 2.
+        const bool write_failed = std::fflush(step) != 0 || std::ferror(step) != 0;
         const int write_error = errno;
         const bool close_failed = std::fclose(step) != 0;
         if (write_failed || close_failed) {

@@ -176,6 +176,7 @@ struct SyscallFault {
     const char* syscall;  // the call that fails with EIO: the step file's write or its close
     int step;
     Streams streams;      // with standard error closed, the step files get its descriptor
+    bool close_fails_too = false;  // the step file's close then fails with ENOSPC
 };
 
 void PrintTo(const SyscallFault& fault, std::ostream* stream) { *stream << fault.name; }
@@ -189,6 +190,8 @@ const SyscallFault syscall_faults[] = {
     {"WriteOfAMiddleStep", "write", 5, Streams::captured},
     {"WriteOfTheFirstStepWithStandardErrorClosed", "write", 0, Streams::stderr_closed},
     {"WriteOfAMiddleStepWithStandardErrorClosed", "write", 5, Streams::stderr_closed},
+    // The message names what went wrong first: the write's reason, not the failing close's.
+    {"WriteThenCloseOfAMiddleStep", "write", 5, Streams::captured, true},
 };
 
 class FailingSyscall : public StepsTest, public ::testing::WithParamInterface<SyscallFault> {};
@@ -202,16 +205,18 @@ TEST_P(FailingSyscall, IsReportedAsAWriteErrorAndLeavesNothingElseInTheFile)
     const std::string name = std::to_string(fault.step) + ".mcfunction";
 
     // A clean traced run names the file behind each descriptor, and counts the calls before the one to fail.
-    const Outcome clean = run("", fault.streams, User::current, strace_of(fault.syscall) + " -o ../trace -y");
+    const std::string traced = fault.close_fails_too ? std::string(fault.syscall) + ",close" : fault.syscall;
+    const Outcome clean = run("", fault.streams, User::current, strace_of(traced) + " -o ../trace -y");
     ASSERT_EQ(clean.status, 0);
     const int nth = last_call_on(root / "trace", fault.syscall, fault.step);
     ASSERT_GT(nth, 0) << "the program never called " << fault.syscall << " on " << name;
+    std::string inject = " -e inject=" + std::string(fault.syscall) + ":error=EIO:when=" + std::to_string(nth);
+    if (fault.close_fails_too)
+        inject += " -e inject=close:error=ENOSPC:when=" + std::to_string(last_call_on(root / "trace", "close", fault.step));
     fs::remove_all(work);
     fs::create_directory(work);
 
-    const Outcome outcome = run("", fault.streams, User::current,
-                          strace_of(fault.syscall) + " -o /dev/null -e inject=" + fault.syscall +
-                              ":error=EIO:when=" + std::to_string(nth));
+    const Outcome outcome = run("", fault.streams, User::current, strace_of(traced) + " -o /dev/null" + inject);
 
     EXPECT_EQ(outcome.status, 1);
     EXPECT_EQ(outcome.out, "");
