@@ -1,7 +1,8 @@
 # Prints facts of the project, or of a configured build folder, one a line, for the CI scripts,
 # which read no CMake file themselves:
 #   version               the project's version (cmake/project-version.cmake)
-#   newest-news           the version of NEWS.md's newest entry, read as the Debian changelog reads it
+#   newest-news           "VERSION DATE" of NEWS.md's newest released entry, read as the Debian changelog
+#                         reads it, then "Unreleased" if that heading stands above it
 #   presets               "KIND NAME" for each preset that CMakePresets.json offers: configure, build,
 #                         test or workflow
 #   comma-locale          the first installed locale with a decimal comma, as the tests find it, or nothing
@@ -48,10 +49,14 @@ if(FACT STREQUAL "version")
 elseif(FACT STREQUAL "newest-news")
     include("${top}/cmake/news.cmake")
     set(NEWS "${top}/NEWS.md")
-    tarnivelle_newest_news(facts date)
+    tarnivelle_newest_news(version date)
     if(tarnivelle_news_error)
         string(REPLACE "${top}/" "" reason "${tarnivelle_news_error}")
         fail("${reason}")
+    endif()
+    set(facts "${version} ${date}")
+    if(tarnivelle_news_unreleased)
+        list(APPEND facts Unreleased)
     endif()
 elseif(FACT STREQUAL "presets")
     read_json(presets "${top}/CMakePresets.json")
