@@ -1,7 +1,7 @@
 // Checks an unpacked data pack, and the blocks of the docs, with Spyglass's parser of the game's
 // command language and the command trees of minecraft-data. Each problem is one line that names
 // the release or the folder layout, and the file; the status is 1 if there is any.
-// Usage: node check.mjs PACK-FOLDER DOC.md...
+// Usage: TARNIVELLE_VERSION=X.Y.Z node check.mjs PACK-FOLDER DOC.md...
 import * as core from '@spyglassmc/core'
 import { NodeJsExternals } from '@spyglassmc/core/lib/nodejs.js'
 import * as je from '@spyglassmc/java-edition'
@@ -178,6 +178,17 @@ for (const [release, format] of covered) {
     : inRange([whole(meta.min_format), whole(meta.max_format)]) && !(meta.pack_format < 15)
   if (!covers) problem(`pack.mcmeta: leaves out ${release}, of format ${format}`)
 }
+// The game's pack list shows the description: it names the release installed.
+const version = process.env.TARNIVELLE_VERSION
+if (meta && !String(meta.description).includes(`tarnivelle-steps ${version}`))
+  problem(`pack.mcmeta: its description does not name tarnivelle-steps ${version}: ${meta.description}`)
+// The releases before 1.20.2 read pack_format alone: it is the newest of them's own, 1.20's, so that
+// it loads without a question there.
+const single = formats.filter(([r]) => older(r, '1.20.2') < 0).at(-1)
+if (meta && meta.pack_format !== single[1]) {
+  problem(`pack.mcmeta: pack_format is ${meta.pack_format}, but ${single[0]} reads it alone and takes` +
+    ` ${single[1]} as its own`)
+}
 // Overlays as each release reads them: from 1.20.2 to 1.21.8 every entry needs formats and
 // directory, or the release reads no part of the pack; from 1.21.9 min_format and max_format, and
 // once one entry reaches format 81 or below, formats too in every entry, with the same range.
@@ -193,6 +204,14 @@ for (const [release] of covered.filter(([r]) => older(r, '1.20.2') >= 0)) {
       : undefined
     if (fault) problem(`${release}: pack.mcmeta: the overlay ${e.directory} ${fault}, so ${release} refuses the pack`)
   }
+}
+// The releases from 1.20.2 that read the older folders read the overlay: its formats cover them all.
+const overlaid = formats.filter(([r]) => older(r, '1.20.2') >= 0 &&
+  gameReleases.find((row) => row.release === r).folders === 'functions')
+const [low, high] = [overlaid[0], overlaid.at(-1)]
+if (meta && !entries.some((e) => span(e.formats)?.[0] <= low[1] && high[1] <= span(e.formats)?.[1])) {
+  problem(`pack.mcmeta: no overlay entry covers the formats ${low[1]} to ${high[1]}, of ${low[0]} to ${high[0]},` +
+    ' which read the older folders and overlays')
 }
 // An overlay's entity type tags hold only types that the releases of its formats have.
 for (const e of entries.filter((e) => typeof e.directory === 'string' && span(e.formats))) {

@@ -8,6 +8,11 @@
 set -euo pipefail
 zip=$(realpath "$1")
 cd "$(dirname "$0")/../.."
+. .ci/lib/facts.sh
+export TARNIVELLE_VERSION=$(fact version)
+# The newest game release and its format, from cmake/game-releases, for the rows that leave it out.
+read -r newest newest_format < <(node --input-type=module -e "import { gameReleases } from
+    './tests/data-pack/game-releases.mjs'; const last = gameReleases.at(-1); console.log(last.release, last.format)")
 npm ci --prefix tests/data-pack --no-audit --no-fund --loglevel=error
 # Spyglass uses the globals CustomEvent and crypto, which Debian 12's Node.js 18 has only behind flags.
 node_flags=()
@@ -46,7 +51,8 @@ fails_on() {
         bad=$work/bad.$n
         cp -r "$work/good" "$bad"
         (cd "$bad" && eval "$1")
-        ! diff -rq "$work/good" "$bad" >/dev/null || { echo "after: $1 nothing changed: the fault was not made"; exit 1; }
+        ! diff -rq "$work/good" "$bad" >/dev/null ||
+            { echo "after: $1 nothing changed: the fault was not made"; exit 1; }
         said=$(check "$bad") && { echo "after: $1 the check passed"; exit 1; }
         grep -qF -- "$2" <<<"$said" || { echo "after: $1 it said: $said"; exit 1; }
         echo "refused: $(grep -F -- "$2" <<<"$said" | head -n 1)"
@@ -73,12 +79,13 @@ fails_on "sed -i s/end_rod/no_such_particle/ $functions/tarnivelle/particle/0.mc
     "1.21: data/zelk/function/tarnivelle/particle/0.mcfunction: names particle_type minecraft:no_such_particle,"
 fails_on "sed -i s/note_block.flute/note_block.flutes/ $functions/tarnivelle/3.mcfunction" \
     "26.1: data/zelk/function/tarnivelle/3.mcfunction: names sound_event minecraft:block.note_block.flutes,"
-fails_on "sed -i 's/\"minecraft:painting\"/&, \"minecraft:glow_item_frame\"/' pack/data/zelk/tags/entity_types/ndamage.json" \
+old_tag=pack/data/zelk/tags/entity_types/ndamage.json
+fails_on "sed -i 's/\"minecraft:painting\"/&, \"minecraft:glow_item_frame\"/' $old_tag" \
     "1.14.4: data/zelk/tags/entity_types/ndamage.json: names entity_type minecraft:glow_item_frame, which 1.14.4 lacks"
 fails_on "sed -i '/zelk_start trigger/d' $functions/load.mcfunction" \
     "1.21 and later: data/minecraft/tags/function/load.json: no function it names adds zelk_start, which "
-fails_on "sed -i 's/\"max_format\": 129/\"max_format\": 121/' pack/pack.mcmeta" \
-    "pack.mcmeta: leaves out 26.4.1, of format 129"
+fails_on "sed -i 's/\"max_format\": $newest_format\$/\"max_format\": $((newest_format - 1))/' pack/pack.mcmeta" \
+    "pack.mcmeta: leaves out $newest, of format $newest_format"
 # Blocks added at the end of the README, after a blank line and the fence: their first line is this.
 block=$(($(wc -l <README.md) + 3))
 fails_on "printf '\n\`\`\`json\n{ \"pack\": 1,\n\`\`\`\n' >> README.md" "README.md:$block: not JSON: "
@@ -117,17 +124,36 @@ fails_on "sed -i '/2147483647/d' $functions/step.mcfunction" "$new: a run starte
 fails_on "sed -i 's/, \"minecraft:leash_knot\"//' pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json" \
     "1.20.4: an operator's run: steps 0 to 13 at their pitches, lifting all in reach but the caster and the tag's\
  types: the minecraft:leash_knot in reach moved to y "
+fails_on "sed -i 's/^scoreboard players set @a zelk_uuidll 0$/scoreboard players set @p zelk_uuidll 0/' \
+    $functions/steps.mcfunction" "$new: the trigger, on: a player's runs lift the cow beside them and no player; off\
+ again, refused: a player beside Bob's run rose to y "
+# Players spared once, at a player's start, and not at each step.
+fails_on "sed -i '/^scoreboard players set @a zelk_uuidll 0$/d' $functions/steps.mcfunction &&
+    echo 'scoreboard players set @a zelk_uuidll 0' >> $functions/player_run.mcfunction" \
+    "$new: an operator's run inside a player's reach, and a player who joins during it: the player's run lifts neither:"
+fails_on "sed -i 's/^execute if entity @s run scoreboard players set &left/scoreboard players set \&left/' \
+    $functions/start.mcfunction" "$new: a start without an entity says so and starts nothing, and costs the trigger\
+ nothing: after a start without an entity, on and idle: at most"
+fails_on "sed -i 's|file/\\(tarnivelle-steps-[0-9.]*-data-pack\\)\\.zip|file/\\1|g' $functions/uninstall.mcfunction" \
+    "$new: uninstall during a run stops it, leaves no objective and nothing scheduled, and names both ways out:\
+ Alice was not told both ways to remove the zip"
 fails_on "echo '{\"values\": [\"zelk:tick\"]}' > pack/data/minecraft/tags/function/tick.json" \
     "$new: a hundred idle ticks run no command: idle: commands run in 100 of 100 ticks"
 # pack.mcmeta as each release reads it.
-fails_on "sed -i 's/\"pack_format\": 15/\"pack_format\": 12/' pack/pack.mcmeta" \
+fails_on "sed -i 's/\"pack_format\": [0-9]*/\"pack_format\": 12/' pack/pack.mcmeta" \
     "pack.mcmeta: leaves out 1.21.9, of format 88"
-fails_on "sed -i 's/\"supported_formats\": \[4, 129\]/\"supported_formats\": [16, 129]/' pack/pack.mcmeta" \
+fails_on "sed -i 's/\"pack_format\": [0-9]*/\"pack_format\": 18/' pack/pack.mcmeta" \
+    "pack.mcmeta: pack_format is 18, but 1.20 reads it alone and takes 15 as its own"
+fails_on "sed -i 's/\"supported_formats\": \[[0-9]*,/\"supported_formats\": [16,/' pack/pack.mcmeta" \
     "pack.mcmeta: leaves out 1.20.3, of format 26"
-fails_on "sed -i 's/\"formats\": \[18, 41\], //' pack/pack.mcmeta" \
+fails_on "sed -i 's/\"formats\": \[[0-9]*, [0-9]*\], //' pack/pack.mcmeta" \
     "1.20.2: pack.mcmeta: the overlay overlay_1_20_2 has no formats, so 1.20.2 refuses the pack"
-fails_on "sed -i 's/\"max_format\": 41/\"max_format\": 40/' pack/pack.mcmeta" \
+fails_on "sed -i 's/\"max_format\": [0-9]*}/\"max_format\": 40}/' pack/pack.mcmeta" \
     "1.21.9: pack.mcmeta: the overlay overlay_1_20_2 has formats other than min_format to max_format, so 1.21.9"
+fails_on "sed -i '/overlay_1_20_2/{s/\[[0-9]*,/[26,/; s/\"min_format\": [0-9]*/\"min_format\": 26/}' pack/pack.mcmeta" \
+    "pack.mcmeta: no overlay entry covers the formats 18 to 41, of 1.20.2 to 1.20.5"
+fails_on "sed -i 's/tarnivelle-steps [0-9.]*: /tarnivelle-steps: /' pack/pack.mcmeta" \
+    "pack.mcmeta: its description does not name tarnivelle-steps $TARNIVELLE_VERSION"
 overlay_tag=pack/overlay_1_20_2/data/zelk/tags/entity_types/ndamage.json
 fails_on "sed -i 's/\"minecraft:interaction\"/\"minecraft:breeze\"/' $overlay_tag" \
     "1.20.2: ${overlay_tag#pack/}: names entity_type minecraft:breeze, which 1.20.2 lacks"
