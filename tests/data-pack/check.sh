@@ -5,15 +5,23 @@
 # pack, and checks that its icon is what draw-icon.mjs draws. Then it makes each fault of the tables below
 # in a copy of them, and fails unless the check fails on it with the line given.
 # Usage: tests/data-pack/check.sh DATA-PACK-ZIP    (from the source folder)
+# Without Node.js it says so and exits 77, which CTest reads as a skip; under CI=true that fails.
+# npm installs the packages only where tests/data-pack/node_modules does not hold them already.
 set -euo pipefail
 zip=$(realpath "$1")
 cd "$(dirname "$0")/../.."
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    echo "skipped: the data pack's check needs Node.js and npm (Debian: apt-get install nodejs npm)" >&2
+    [[ ${CI:-} == true ]] && exit 1
+    exit 77
+fi
 . .ci/lib/facts.sh
 export TARNIVELLE_VERSION=$(fact version)
 # The newest game release and its format, from cmake/game-releases, for the rows that leave it out.
 read -r newest newest_format < <(node --input-type=module -e "import { gameReleases } from
     './tests/data-pack/game-releases.mjs'; const last = gameReleases.at(-1); console.log(last.release, last.format)")
-npm ci --prefix tests/data-pack --no-audit --no-fund --loglevel=error
+[[ tests/data-pack/node_modules/.package-lock.json -nt tests/data-pack/package-lock.json ]] ||
+    npm ci --prefix tests/data-pack --no-audit --no-fund --loglevel=error
 # Spyglass uses the globals CustomEvent and crypto, which Debian 12's Node.js 18 has only behind flags.
 node_flags=()
 node -e 'CustomEvent, crypto' 2>/dev/null ||
