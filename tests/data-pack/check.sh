@@ -2,8 +2,9 @@
 # Installs the pinned Spyglass packages and checks the data pack DATA-PACK-ZIP, the README and
 # doc/pack.md with check.mjs, checks the model of the game's rules with model-rules.mjs, runs the
 # pack in it with scenarios.mjs, shows with needed.mjs that the scenarios need every part of the
-# pack, and checks that its icon is what draw-icon.mjs draws. Then it makes each fault of the tables below
-# in a copy of them, and fails unless the check fails on it with the line given.
+# pack, and checks that its icon is what draw-icon.mjs draws and doc/effect.gif what draw-effect.mjs
+# draws of it. Then it makes each fault of the tables below in a copy of them, and fails unless the
+# check fails on it with the line given.
 # Usage: tests/data-pack/check.sh DATA-PACK-ZIP    (from the source folder)
 # Without Node.js it says so and exits 77, which CTest reads as a skip; under CI=true that fails.
 # npm installs the packages only where tests/data-pack/node_modules does not hold them already.
@@ -48,6 +49,10 @@ node "$here/draw-icon.mjs" "$work/pack.png"
 cmp "$work/pack.png" "$work/good/pack/pack.png" ||
     { echo "the zip's pack.png is not what tests/data-pack/draw-icon.mjs draws" >&2; exit 1; }
 echo "pack.png: what tests/data-pack/draw-icon.mjs draws"
+node "$here/draw-effect.mjs" "$work/effect.gif" "$work/good/pack" >/dev/null
+cmp "$work/effect.gif" doc/effect.gif || { echo "doc/effect.gif is not what this pack draws: run" \
+    "\`node tests/data-pack/draw-effect.mjs doc/effect.gif\` and commit it" >&2; exit 1; }
+echo "doc/effect.gif: what tests/data-pack/draw-effect.mjs draws of this pack"
 
 # Fails unless the fault $1, made in a copy, fails the check with a line that holds $2; an edit
 # that changes nothing fails too, for then the fault was not made. The faults are checked side by
