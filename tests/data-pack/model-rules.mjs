@@ -204,6 +204,18 @@ const rules = {
     const gone = [frame, painting, knot, stays, stay].filter((e) => !e.online).length
     return drops === want && gone === 3 || `after 101 ticks, ${gone} gone, dropped: ${drops}`
   },
+  'a painting lifted along the wall it hangs on stays; lifted above the wall it breaks'(release) {
+    const lift = (tag, height) => `execute as @e[type=minecraft:painting,tag=${tag}] at @s run tp ~ ~${height} ~`
+    const w = opened(pack(release, { 't:lift': [lift('along', 2), lift('above', 6)] }), release)
+    for (let y = 64; y < 68; y++) for (const z of [0, 9]) w.place(1, y, z)
+    const wall = { on: { x: 1, y: 0, z: 0 } }
+    const along = w.addEntity('minecraft:painting', at(0.5, 64, 0.5), { ...wall, tags: ['along'] })
+    const above = w.addEntity('minecraft:painting', at(0.5, 64, 9.5), { ...wall, tags: ['above'] })
+    w.console('function t:lift')
+    for (let t = 0; t < 101; t++) w.tick()
+    return `${along.online} ${above.online}` === 'true false' ||
+      `the paintings lifted 2 along their wall and 6 above it stayed: ${along.online} ${above.online}, not true false`
+  },
   'execute store after an as drops only the entity whose store target fails'(release) {
     const w = commands(release, ['execute as @e[type=minecraft:pig] store result score @s[tag=t] o run' +
       ' scoreboard players add &n o 1'])

@@ -72,8 +72,9 @@
 //   A function run by a tag, the schedule or a typed command has its own; out of it, it stops.
 // - `effect give` (of slow falling, to living entities), `execute if data entity @s Leash` (before
 //   1.21) and `leash` (after), and `@p` (the nearest player) as the game has them.
-// - Item frames, paintings and leash knots check every 100 ticks that they still hang where they
-//   were put, and break and drop as items if not (HangingEntity).
+// - Item frames, paintings and leash knots check every 100 ticks that the block they hang on is
+//   still there, beside them as where they were put, and break and drop as items if not
+//   (HangingEntity.survives).
 // These rules come from a reading of the game's decompiled code of 1.14.4, 1.20.4 and 26.1; the
 // game releases' pack formats come from cmake/game-releases, their entity types from
 // minecraft-data. What it leaves out: horizontal movement, knockback, water, lava and blocks that
@@ -316,8 +317,10 @@ export class World {
     return player
   }
   // `tamed`, `health`, `saddled` (a horse a player steers), `rail` (a minecart on a rail where it
-  // stands), `tags` (scoreboard tags), `item` (what a frame holds).
-  addEntity(type, pos, { item, tamed = false, health, saddled = false, rail = false, tags = [] } = {}) {
+  // stands), `tags` (scoreboard tags), `item` (what a frame holds), `on` (where the block that a
+  // hanging entity hangs on lies from it: below, unless given).
+  addEntity(type, pos, { item, tamed = false, health, saddled = false, rail = false, tags = [],
+    on = { x: 0, y: -1, z: 0 } } = {}) {
     if (!this.types.has(type)) throw new Unmodelled(`${this.release} has no entity type ${type}`)
     if (!livingTypes.has(type) && !bodyOf(type) && !fixedTypes.has(type))
       throw new Unmodelled(`the model knows no physics of ${type}`)
@@ -325,7 +328,7 @@ export class World {
       saddled, tags: new Set(tags), placedAt: { ...pos }, railAt: rail ? { ...pos } : null })
     const tamedWolf = type === 'minecraft:wolf' && tamed
     entity.health = health ?? (tamedWolf ? (this.rules.fallDamage === 'floor' ? 40 : 20) : maxHealth[type] ?? 20)
-    if (hanging[type]) Object.assign(entity, { hangsAt: { ...pos }, check: 0, item })
+    if (hanging[type]) Object.assign(entity, { hangsOn: on, check: 0, item })
     this.entities.push(entity)
     return entity
   }
@@ -413,11 +416,11 @@ export class World {
       this.events.push({ tick: this.gametime, kind: 'teleport', by: e.holder })
       e.placedAt = { ...e.pos }
     }
-    for (const e of this.present().filter((e) => e.hangsAt)) {
+    for (const e of this.present().filter((e) => e.hangsOn)) {
       if (e.check++ !== 100) continue
       e.check = 0
-      const { x, y, z } = e.hangsAt
-      if (e.pos.x === x && e.pos.y === y && e.pos.z === z) continue
+      const { x, y, z } = e.hangsOn
+      if (this.solidAt({ x: e.pos.x + x, y: e.pos.y + y, z: e.pos.z + z })) continue
       e.online = false
       for (const item of [hanging[e.type], e.item].filter(Boolean))
         this.events.push({ tick: this.gametime, kind: 'drop', by: e.holder, item })
