@@ -224,7 +224,7 @@ const rules = {
     w.console('function t:run')
     return score(w, '&n') === 1 || `the command ran ${score(w, '&n')} times, not once`
   },
-  'tp: a player gets off its vehicle; another entity moves alone (1.14.4), with its riders (1.20.4), or off its own vehicle too (26.1)'(
+  'tp: a player gets off its vehicle; another moves alone (1.14.4), with its riders (1.20.4), off its own too (26.1)'(
     release) {
     const w = commands(release, ['execute as @e[type=minecraft:minecart] at @s run tp ~ ~5 ~',
       'execute as @e[type=minecraft:villager] at @s run tp ~ ~2 ~', 'execute as @a at @s run tp ~ ~1 ~'])
@@ -240,7 +240,7 @@ const rules = {
     return got === want[release] ||
       `cart y, villager y, villager still in the cart, Bob still in the boat, Bob y: ${got}, not ${want[release]}`
   },
-  "a vehicle a player steers: before 26.1, on a server a lift of 10 is undone and one of 11 kept, in single player both undone"(
+  'a vehicle a player steers, before 26.1: a lift of 10 undone and 11 kept on a server, both in single player'(
     release) {
     const lifted = (height, server) => {
       const w = commands(release, [`execute as @e[type=minecraft:horse] at @s run tp ~ ~${height} ~`], { server })
@@ -319,7 +319,7 @@ const rules = {
     const want = release === '26.1' ? 'whole 6' : 'broken 7'
     return got === want || `the boat is ${got.split(' ')[0]} and its rider took ${got.split(' ')[1]}: not ${want}`
   },
-  'what vehicles pass on: a minecart back on its rail resets the fall, one off rails passes it, a TNT minecart explodes'(
+  'what vehicles pass on: a minecart on its rail resets the fall, one off rails passes it, a TNT one explodes'(
     release) {
     const w = bare(release)
     const onRail = w.addEntity('minecraft:minecart', at(0), { rail: true })
@@ -349,7 +349,7 @@ const rules = {
     const want = release === '26.1' ? 'false false true' : 'false true true'
     return got === want || `leads broken by lifts of 9, 11 and 13: ${got}, not ${want}`
   },
-  'what never falls: end crystals, area effect clouds and markers stay; a shulker lifted off its block teleports'(release) {
+  'what never falls: end crystals, area effect clouds and markers stay; a shulker off its block teleports'(release) {
     const w = commands(release, ['execute as @e[type=!minecraft:player] at @s run tp ~ ~4 ~'])
     const kept = ['end_crystal', 'area_effect_cloud', ...(release === '1.14.4' ? [] : ['marker'])]
       .map((t, k) => w.addEntity(`minecraft:${t}`, at(k * 2)))
@@ -372,6 +372,24 @@ const rules = {
     const got = `${damageOf(w, villager) > 0} ${villager.pos.y} ${score(w, '&air3')} ${score(w, '&air5')}`
     return got === 'true 64 undefined 1' ||
       `suffocated, then back at y, a block at +3, air at +5: ${got}, not true 64 undefined 1`
+  },
+  'execute if data entity @s reads a lead as Leash before 1.21 and as leash from 1.21'(release) {
+    const count = (key, holder) => `execute as @e[type=minecraft:cow] if data entity @s ${key} run` +
+      ` scoreboard players add ${holder} o 1`
+    const w = commands(release, [count('Leash', '&old'), count('leash', '&new')])
+    w.leash(w.addEntity('minecraft:cow', at(2)), w.addEntity('minecraft:leash_knot', at(3)))
+    w.addEntity('minecraft:cow', at(5))
+    w.console('function t:run')
+    const got = `${score(w, '&old') ?? 0} ${score(w, '&new') ?? 0}`
+    const want = release === '26.1' ? '0 1' : '1 0'
+    return got === want || `leashed cows found by Leash and by leash: ${got}, not ${want}`
+  },
+  '@p is the nearest player, one'(release) {
+    const w = commands(release, ['scoreboard players set @p o 1'])
+    const [near, far] = [w.addPlayer('Near', at(2)), w.addPlayer('Far', at(-5))]
+    w.console('function t:run')
+    return `${score(w, near.holder)} ${score(w, far.holder)}` === '1 undefined' ||
+      `@p from the spawn set Near ${score(w, near.holder)} and Far ${score(w, far.holder)}`
   },
   'gamemode= in selectors: only players, by their game mode'(release) {
     const w = commands(release, ['execute as @e[gamemode=!spectator] run scoreboard players add &n o 1',
