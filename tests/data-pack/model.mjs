@@ -124,10 +124,11 @@ const hanging = { 'minecraft:item_frame': 'minecraft:item_frame',
 // The living entity types (those with health), from minecraft-data's newest list; 1.14.4's
 // zombie_pigman was renamed.
 const newest = require(`minecraft-data/minecraft-data/data/${dataPaths['26.1'].entities}/entities.json`)
-const livingTypes = new Set([...newest.filter((e) => e.metadataKeys.includes('health')).map((e) => `minecraft:${e.name}`),
-  'minecraft:zombie_pigman'])
+const livingTypes = new Set([...newest.filter((e) => e.metadataKeys.includes('health'))
+  .map((e) => `minecraft:${e.name}`), 'minecraft:zombie_pigman'])
 const heightsOf = (release) => new Map(require(
-  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => [`minecraft:${e.name}`, e.height]))
+  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`)
+  .map((e) => [`minecraft:${e.name}`, e.height]))
 // How the others fall: each tick the gravity, the move, then the drag (ItemEntity, PrimedTnt,
 // ExperienceOrb, FallingBlockEntity, AbstractMinecart off rails, Boat in the air).
 const minecarts = ['minecart', 'chest_minecart', 'furnace_minecart', 'hopper_minecart', 'tnt_minecart',

@@ -2,8 +2,9 @@
 // files aside, which the program writes and the check compares byte for byte) and each entry of
 // each entity type tag, in every folder layout and overlay, a copy of the pack without it must
 // fail some scenario; an optional entry ("required": false) of a type that no release the model
-// runs with the file's folders has is left out, and said so. The parts are shared among worker threads, one a processor. Each part that
-// no scenario needs is one line; the status is 1 if there is any.
+// runs with the file's folders has is left out, and said so. The parts are shared among worker
+// threads, one a processor. Each part that no scenario needs is one line; the status is 1 if there
+// is any.
 // Usage: node needed.mjs PACK-FOLDER
 import { availableParallelism } from 'node:os'
 import { Worker, isMainThread, parentPort, workerData } from 'node:worker_threads'

@@ -73,7 +73,8 @@ function idleCost(w, runs, what) {
 }
 
 // The harm that `e` took: its damage, and whether it died.
-const damage = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder).reduce((n, x) => n + x.amount, 0)
+const damage = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder)
+  .reduce((n, x) => n + x.amount, 0)
 const died = (w, e) => w.events.some((x) => x.kind === 'death' && x.by === e.holder)
 const harm = (w, e) => `took ${damage(w, e)} damage${died(w, e) ? ' and died' : ''}`
 const unharmed = (w, e) => damage(w, e) === 0 && !died(w, e)
@@ -333,7 +334,8 @@ export const scenarios = {
     for (const { caster, what, kind } of casters) {
       const rose = highest.get(caster) - 64
       w.expect(rose < 1 && unharmed(w, caster),
-        `${caster.holder}, who started ${kind} run riding ${what}, rose ${rose.toFixed(1)} blocks and ${harm(w, caster)}`)
+        `${caster.holder}, who started ${kind} run riding ${what}, rose ${rose.toFixed(1)} blocks and ` +
+        harm(w, caster))
     }
   },
   "a player's run beside players riding a minecart, a horse or a boat lifts and hurts none of them"(w, release) {
@@ -360,11 +362,15 @@ export const scenarios = {
   },
   "a player's run beside players riding each mount of the release lifts none of them"(w, release) {
     // What a player can ride, by the release it came in.
-    const mounts = { '1.14.4': ['minecart', 'boat', 'horse', 'donkey', 'mule', 'skeleton_horse', 'zombie_horse', 'llama',
-      'trader_llama', 'pig'], '1.16': ['strider'], '1.19': ['chest_boat'], '1.20': ['camel'], '1.21.2': ['bamboo_raft',
-      'bamboo_chest_raft', ...['oak', 'spruce', 'birch', 'jungle', 'acacia', 'dark_oak', 'mangrove', 'cherry']
-      .flatMap((wood) => [`${wood}_boat`, `${wood}_chest_boat`])], '1.21.4': ['pale_oak_boat', 'pale_oak_chest_boat'],
-      '1.21.6': ['happy_ghast'], '1.21.11': ['camel_husk', 'nautilus', 'zombie_nautilus'] }
+    const woods = ['oak', 'spruce', 'birch', 'jungle', 'acacia', 'dark_oak', 'mangrove', 'cherry']
+    const mounts = {
+      '1.14.4': ['minecart', 'boat', 'horse', 'donkey', 'mule', 'skeleton_horse', 'zombie_horse', 'llama',
+        'trader_llama', 'pig'],
+      '1.16': ['strider'], '1.19': ['chest_boat'], '1.20': ['camel'],
+      '1.21.2': ['bamboo_raft', 'bamboo_chest_raft', ...woods.flatMap((wood) => [`${wood}_boat`, `${wood}_chest_boat`])],
+      '1.21.4': ['pale_oak_boat', 'pale_oak_chest_boat'], '1.21.6': ['happy_ghast'],
+      '1.21.11': ['camel_husk', 'nautilus', 'zombie_nautilus'],
+    }
     const types = Object.values(mounts).flat().map((t) => `minecraft:${t}`).filter((t) => w.types.has(t))
     triggerOn(w)
     w.addPlayer('Bob', at(0))
@@ -378,9 +384,10 @@ export const scenarios = {
     triggers(w, 'Bob')
     const highest = watch(w, riders, 20)
     for (const [k, rider] of riders.entries())
-      w.expect(highest.get(rider) < 65, `a player riding a ${types[k]} beside Bob's run rose to y ${highest.get(rider)}`)
+      w.expect(highest.get(rider) < 65, `a player riding a ${types[k]} beside Bob's run rose to y ` +
+        highest.get(rider))
   },
-  "a player's run beside villagers, tamed wolves, cows, sheep and horses at 0.5 to 14 blocks lifts them and hurts none"(w) {
+  "a player's run beside villagers, wolves, cows, sheep and horses at 0.5 to 14 blocks lifts them, hurting none"(w) {
     triggerOn(w)
     w.addPlayer('Bob', at(0))
     const animals = []
@@ -422,9 +429,10 @@ export const scenarios = {
     triggers(w, 'Bob')
     w.ticks(400)
     const walls = w.events.filter((e) => e.kind === 'damage' && e.cause === 'in_wall' && e.by === villager.holder)
-    w.expect(unharmed(w, villager), `the villager under the roof ${harm(w, villager)}, ${walls.length} times inside a block`)
+    w.expect(unharmed(w, villager),
+      `the villager under the roof ${harm(w, villager)}, ${walls.length} times inside a block`)
   },
-  "a player who triggers every tick for 200 ticks starts a run every 5 seconds and is told the wait; an operator sets none"(
+  "a player who triggers every tick for 200 ticks runs every 5 seconds, told the wait; an operator sets none"(
     w) {
     triggerOn(w)
     const bob = w.addPlayer('Bob', at(0))
@@ -463,7 +471,8 @@ export const scenarios = {
     w.expect(of(w, 'step', 'Bob').length === 0, `set -3 ran ${of(w, 'step', 'Bob').length} steps`)
     triggers(w, 'Bob')
     w.ticks(120)
-    w.expect(of(w, 'step', 'Bob').length === 14, `a plain trigger after set -3 ran ${of(w, 'step', 'Bob').length} steps`)
+    w.expect(of(w, 'step', 'Bob').length === 14,
+      `a plain trigger after set -3 ran ${of(w, 'step', 'Bob').length} steps`)
     w.chat('Bob', 'trigger zelk_start set 5')
     w.ticks(120)
     w.expect(of(w, 'step', 'Bob').length === 28, `set 5 ran ${of(w, 'step', 'Bob').length - 14} steps, not 14`)
@@ -533,7 +542,8 @@ export const scenarios = {
   },
   "200 players online, 50 triggering every tick: per tick at most 3 scans of all players and 45 commands a run"(w) {
     triggerOn(w)
-    const players = Array.from({ length: 200 }, (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
+    const players = Array.from({ length: 200 },
+      (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
     const worst = { scans: 0, over: 0 }
     joined(w)
     // A run's start and 14 steps, and 15 ticks of the wait.
