@@ -362,12 +362,13 @@ export const scenarios = {
   },
   "a player's run beside players riding each mount of the release lifts none of them"(w, release) {
     // What a player can ride, by the release it came in.
-    const woods = ['oak', 'spruce', 'birch', 'jungle', 'acacia', 'dark_oak', 'mangrove', 'cherry']
+    const boats = ['oak', 'spruce', 'birch', 'jungle', 'acacia', 'dark_oak', 'mangrove', 'cherry']
+      .flatMap((wood) => [`${wood}_boat`, `${wood}_chest_boat`])
     const mounts = {
       '1.14.4': ['minecart', 'boat', 'horse', 'donkey', 'mule', 'skeleton_horse', 'zombie_horse', 'llama',
         'trader_llama', 'pig'],
       '1.16': ['strider'], '1.19': ['chest_boat'], '1.20': ['camel'],
-      '1.21.2': ['bamboo_raft', 'bamboo_chest_raft', ...woods.flatMap((w) => [`${w}_boat`, `${w}_chest_boat`])],
+      '1.21.2': ['bamboo_raft', 'bamboo_chest_raft', ...boats],
       '1.21.4': ['pale_oak_boat', 'pale_oak_chest_boat'], '1.21.6': ['happy_ghast'],
       '1.21.11': ['camel_husk', 'nautilus', 'zombie_nautilus'],
     }
