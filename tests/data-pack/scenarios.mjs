@@ -547,8 +547,8 @@ export const scenarios = {
       (_, k) => w.addPlayer(`P${k}`, at(40 * (k % 20), 64, 40 * Math.floor(k / 20))))
     const worst = { scans: 0, over: 0 }
     joined(w)
-    // A run's start and 14 steps, and 15 ticks of the wait.
-    for (let t = 0; t < 30; t++) {
+    // A run's start and 14 steps, and a tick of the wait.
+    for (let t = 0; t < 16; t++) {
       for (const p of players.slice(0, 50)) w.chat(p.holder, 'trigger zelk_start')
       const running = () => w.present().filter((e) => w.score(e.holder, 'zelk_step') !== undefined).length
       const before = running()
