@@ -9,7 +9,7 @@
 import { execFileSync } from 'node:child_process'
 import { writeFileSync } from 'node:fs'
 import gifenc from 'gifenc'
-import { World, readPack } from './model.mjs'
+import { World, entitiesOf, readPack } from './model.mjs'
 
 const [out, given] = process.argv.slice(2)
 const top = new URL('../..', import.meta.url).pathname
@@ -57,9 +57,8 @@ const palette = [[18, 22, 48], [70, 56, 40], [240, 240, 240], [120, 150, 255], [
 const [sky, ground, white, reach] = [0, 1, 2, 3]
 const colourOf = { 'minecraft:player': 4, 'minecraft:cow': 6, 'minecraft:sheep': 7, 'minecraft:villager': 8,
   'minecraft:zombie': 9, 'minecraft:item': 10, 'minecraft:armor_stand': 11, 'minecraft:pig': 12 }
-const size = { 'minecraft:player': [0.6, 1.8], 'minecraft:cow': [0.9, 1.4], 'minecraft:sheep': [0.9, 1.3],
-  'minecraft:villager': [0.6, 1.95], 'minecraft:zombie': [0.6, 1.95], 'minecraft:item': [0.25, 0.25],
-  'minecraft:armor_stand': [0.5, 1.975], 'minecraft:pig': [0.9, 0.9] }
+// Each entity's width and height, as minecraft-data gives them.
+const sizes = entitiesOf('26.1')
 const px = (x) => Math.round(10 + (x - left) * scale)
 const py = (y) => Math.round(height - (y - 63) * scale)
 
@@ -94,7 +93,7 @@ function frameOf(tick) {
       Math.round(cy - r * Math.sin(a * Math.PI / 1440)), reach)
   }
   shown.forEach((e, k) => {
-    const [w2, h] = size[e.type], p = tick.at[k]
+    const { width: w2, height: h } = sizes.get(e.type), p = tick.at[k]
     fill(px(p.x - w2 / 2), py(p.y + h), px(p.x + w2 / 2) + 1, py(p.y), e.player && e !== bob ? 5 : colourOf[e.type])
   })
   fill(0, 0, width, textHeight, 13)

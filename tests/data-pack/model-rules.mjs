@@ -34,9 +34,6 @@ function landing(w, e) {
   do { w.tick(); t++ } while (t < 200 && e.online && e.pos.y > e.ground)
   return t
 }
-const damageOf = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder)
-  .reduce((sum, x) => sum + x.amount, 0)
-const died = (w, e) => w.events.some((x) => x.kind === 'death' && x.by === e.holder)
 const dropped = (w, e) => w.events.filter((x) => x.kind === 'drop' && x.by === e.holder).map((x) => x.item)
 // Runs `lines` as a function of the operator standing at the spawn; returns the world.
 function commands(release, lines, options) {
@@ -261,8 +258,8 @@ const rules = {
     const ticks = landing(w, cow)
     // The tick that lands does not count its own descent: the fall is 9.59 blocks.
     const want = { '1.14.4': 7, '1.20.4': 7, '26.1': 6 }[release]
-    return ticks === 18 && damageOf(w, cow) === want ||
-      `a cow dropped from 10 blocks landed after ${ticks} ticks, not 18, taking ${damageOf(w, cow)}, not ${want}`
+    return ticks === 18 && w.damageTo(cow) === want ||
+      `a cow dropped from 10 blocks landed after ${ticks} ticks, not 18, taking ${w.damageTo(cow)}, not ${want}`
   },
   'slow falling: a lifted cow lands softly, taking nothing'(release) {
     const w = commands(release, ['effect give @e[type=minecraft:cow] minecraft:slow_falling 30 0 true',
@@ -271,8 +268,8 @@ const rules = {
     cow.ground = 64
     w.console('function t:run')
     const ticks = landing(w, cow)
-    return ticks > 40 && ticks < 200 && damageOf(w, cow) === 0 ||
-      `with slow falling, a cow lifted 20 landed after ${ticks} ticks, taking ${damageOf(w, cow)}`
+    return ticks > 40 && ticks < 200 && w.damageTo(cow) === 0 ||
+      `with slow falling, a cow lifted 20 landed after ${ticks} ticks, taking ${w.damageTo(cow)}`
   },
   'health and death: a sheep (8) dies of a 14-block fall; a tamed wolf has 20, 40 from 1.20.5'(release) {
     const w = bare(release)
@@ -281,8 +278,8 @@ const rules = {
     sheep.ground = 64
     landing(w, sheep)
     const want = release === '26.1' ? 40 : 20
-    return died(w, sheep) && !sheep.online && wolf.health === want ||
-      `the sheep ${died(w, sheep) ? 'died' : 'lived'}; the tamed wolf has ${wolf.health}, not ${want}`
+    return w.died(sheep) && !sheep.online && wolf.health === want ||
+      `the sheep ${w.died(sheep) ? 'died' : 'lived'}; the tamed wolf has ${wolf.health}, not ${want}`
   },
   'no fall damage: chickens, cats, iron golems; players in creative and spectator mode'(release) {
     const w = bare(release)
@@ -291,9 +288,9 @@ const rules = {
       { gamemode: 'spectator' }))
     const survivor = w.addPlayer('Sur', at(16, 84))
     for (let t = 0; t < 60; t++) w.tick()
-    const hurt = fallers.filter((e) => damageOf(w, e) > 0).map((e) => e.type)
-    return hurt.length === 0 && damageOf(w, survivor) > 0 || `hurt by a 20-block fall: ${hurt}; the survival player ` +
-      `took ${damageOf(w, survivor)}`
+    const hurt = fallers.filter((e) => w.damageTo(e) > 0).map((e) => e.type)
+    return hurt.length === 0 && w.damageTo(survivor) > 0 || `hurt by a 20-block fall: ${hurt}; the survival player ` +
+      `took ${w.damageTo(survivor)}`
   },
   "what vehicles pass on: a horse its damage (1.14.4, 1.20.4) or its fall (26.1) to its rider"(release) {
     const w = bare(release)
@@ -302,7 +299,7 @@ const rules = {
     w.mount(bob, horse)
     horse.ground = 64
     landing(w, horse)
-    const got = `${damageOf(w, horse)} ${damageOf(w, bob)}`
+    const got = `${w.damageTo(horse)} ${w.damageTo(bob)}`
     // A fall of 18.9: the horse ceil(f / 2 - 3) = 7 and so Bob; from 1.20.5 the horse floor((f - 6) / 2) = 6
     // and Bob his own fall, floor(f - 3) = 15.
     const want = release === '26.1' ? '6 15' : '7 7'
@@ -315,7 +312,7 @@ const rules = {
     w.mount(villager, boat)
     boat.ground = 64
     landing(w, boat)
-    const got = `${boat.online ? 'whole' : 'broken'} ${damageOf(w, villager)}`
+    const got = `${boat.online ? 'whole' : 'broken'} ${w.damageTo(villager)}`
     const want = release === '26.1' ? 'whole 6' : 'broken 7'
     return got === want || `the boat is ${got.split(' ')[0]} and its rider took ${got.split(' ')[1]}: not ${want}`
   },
@@ -331,7 +328,7 @@ const rules = {
     onRail.pos.y = 74
     for (let t = 0; t < 60; t++) w.tick()
     const exploded = w.events.some((e) => e.kind === 'explosion' && e.by === tnt.holder)
-    const got = `${damageOf(w, a)} ${damageOf(w, b)} ${exploded}`
+    const got = `${w.damageTo(a)} ${w.damageTo(b)} ${exploded}`
     const want = release === '26.1' ? '0 6 true' : '0 7 true'
     return got === want || `riders on rail and off took ${got.split(' ').slice(0, 2)}, TNT exploded: ` +
       `${exploded}; not ${want}`
@@ -369,7 +366,7 @@ const rules = {
     villager.ground = 64
     w.console('function t:run')
     for (let t = 0; t < 80; t++) w.tick()
-    const got = `${damageOf(w, villager) > 0} ${villager.pos.y} ${score(w, '&air3')} ${score(w, '&air5')}`
+    const got = `${w.damageTo(villager) > 0} ${villager.pos.y} ${score(w, '&air3')} ${score(w, '&air5')}`
     return got === 'true 64 undefined 1' ||
       `suffocated, then back at y, a block at +3, air at +5: ${got}, not true 64 undefined 1`
   },

@@ -104,31 +104,32 @@ const newer = { function: 'function', functionTag: 'tags/function', entityTag: '
 export const releases = {
   '1.14.4': { format: formatOf('1.14.4'), folders: old, overlays: null, loadAfterTick: true, queuesFunctions: true,
     unknownType: 'empty tag', missingTagParses: false, quota: 'lines', tp: 'alone', clientSteers: true,
-    fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash' },
+    fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash', tamedWolf: 20,
+    tagEntryObjects: false },
   '1.20.4': { format: formatOf('1.20.4'), folders: old, overlays: 'formats', loadAfterTick: false,
     queuesFunctions: false, unknownType: 'no tag', missingTagParses: true, quota: 'stages', tp: 'with riders',
-    clientSteers: true, fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash' },
+    clientSteers: true, fallDamage: 'ceil', horseFall: 'damage', boatBreaks: true, leash: 10, leashKey: 'Leash',
+    tamedWolf: 20, tagEntryObjects: true },
   '26.1': { format: formatOf('26.1'), folders: newer, overlays: 'min and max', loadAfterTick: false,
     queuesFunctions: false, unknownType: 'no tag', missingTagParses: true, quota: 'stages', tp: 'off its vehicle',
-    clientSteers: false, fallDamage: 'floor', horseFall: 'fall', boatBreaks: false, leash: 12, leashKey: 'leash' },
+    clientSteers: false, fallDamage: 'floor', horseFall: 'fall', boatBreaks: false, leash: 12, leashKey: 'leash',
+    tamedWolf: 40, tagEntryObjects: true },
 }
-// The entity types of each release, from minecraft-data's lists.
+// The entities of each release, from minecraft-data's lists, by their ids: size and metadata.
 const require = createRequire(import.meta.url)
 const dataPaths = require('minecraft-data/minecraft-data/data/dataPaths.json').pc
-export const entityTypes = (release) => new Set(require(
-  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`).map((e) => `minecraft:${e.name}`))
+export const entitiesOf = (release) => new Map(require(
+  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`)
+  .map((e) => [`minecraft:${e.name}`, e]))
+export const entityTypes = (release) => new Set(entitiesOf(release).keys())
 // The hanging entities, each with the item it drops when it breaks.
 const hanging = { 'minecraft:item_frame': 'minecraft:item_frame',
   'minecraft:glow_item_frame': 'minecraft:glow_item_frame', 'minecraft:painting': 'minecraft:painting',
   'minecraft:leash_knot': 'minecraft:lead' }
 // The living entity types (those with health), from minecraft-data's newest list; 1.14.4's
 // zombie_pigman was renamed.
-const newest = require(`minecraft-data/minecraft-data/data/${dataPaths['26.1'].entities}/entities.json`)
-const livingTypes = new Set([...newest.filter((e) => e.metadataKeys.includes('health'))
-  .map((e) => `minecraft:${e.name}`), 'minecraft:zombie_pigman'])
-const heightsOf = (release) => new Map(require(
-  `minecraft-data/minecraft-data/data/${dataPaths[release].entities}/entities.json`)
-  .map((e) => [`minecraft:${e.name}`, e.height]))
+const livingTypes = new Set([...entitiesOf('26.1')].filter(([, e]) => e.metadataKeys.includes('health'))
+  .map(([id]) => id).concat('minecraft:zombie_pigman'))
 // How the others fall: each tick the gravity, the move, then the drag (ItemEntity, PrimedTnt,
 // ExperienceOrb, FallingBlockEntity, AbstractMinecart off rails, Boat in the air).
 const minecarts = ['minecart', 'chest_minecart', 'furnace_minecart', 'hopper_minecart', 'tnt_minecart',
@@ -150,7 +151,7 @@ const fallImmune = new Set(['cat', 'ocelot', 'parrot', 'chicken', 'iron_golem', 
   'blaze', 'ghast', 'phantom', 'magma_cube', 'wither', 'ender_dragon', 'allay'].map((t) => `minecraft:${t}`))
 // Health by type where it is not 20; a tamed wolf has 20, and 40 from 1.20.5 (Wolf).
 const maxHealth = { 'minecraft:cow': 10, 'minecraft:sheep': 8, 'minecraft:pig': 10, 'minecraft:wolf': 8,
-  'minecraft:chicken': 4, 'minecraft:horse': 15, 'minecraft:llama': 15, 'minecraft:armor_stand': 20 }
+  'minecraft:chicken': 4, 'minecraft:horse': 15, 'minecraft:llama': 15 }
 // A fall's damage (LivingEntity): ceil(f - 3) in 1.14.4 and 1.20.4; from 1.20.5, floor(f + 1e-6 - 3),
 // safe_fall_distance 3 and fall_damage_multiplier 1. A horse's: ceil(f / 2 - 3) before; from 1.20.5
 // its attributes give floor((f + 1e-6 - 6) / 2).
@@ -247,7 +248,7 @@ export class World {
     this.release = release
     this.rules = releases[release]
     this.types = entityTypes(release)
-    this.heights = heightsOf(release)
+    this.heights = new Map([...entitiesOf(release)].map(([id, e]) => [id, e.height]))
     this.server = server
     this.commandLimit = commandLimit
     this.solid = new Set() // "x,y,z" of the solid blocks a scenario places; the ground is solid below y 64
@@ -296,7 +297,7 @@ export class World {
       // An entry {"id", "required": false} of a type the release lacks is left out (TagEntry); 1.14.4
       // reads strings only.
       const entries = JSON.parse(text).values.map((v) => typeof v === 'string' ? { id: v, required: true }
-        : this.release === '1.14.4' ? { id: null, required: true } : { required: true, ...v })
+        : this.rules.tagEntryObjects ? { required: true, ...v } : { id: null, required: true })
       const unknown = entries.filter((v) => v.required && !this.types.has(v.id))
       const values = entries.filter((v) => this.types.has(v.id)).map((v) => v.id)
       if (unknown.length === 0) this.entityTags.set(id, values)
@@ -328,7 +329,7 @@ export class World {
     const entity = this.body({ holder: `entity-${this.nextId++}`, type, pos: { ...pos }, player: false, tamed,
       saddled, tags: new Set(tags), placedAt: { ...pos }, railAt: rail ? { ...pos } : null })
     const tamedWolf = type === 'minecraft:wolf' && tamed
-    entity.health = health ?? (tamedWolf ? (this.rules.fallDamage === 'floor' ? 40 : 20) : maxHealth[type] ?? 20)
+    entity.health = health ?? (tamedWolf ? this.rules.tamedWolf : maxHealth[type] ?? 20)
     if (hanging[type]) Object.assign(entity, { hangsOn: on, check: 0, item })
     this.entities.push(entity)
     return entity
@@ -338,6 +339,11 @@ export class World {
       passengers: [], leashedTo: null, effects: new Map(), tags: e.tags ?? new Set(), moved: null })
   }
   present() { return this.entities.filter((e) => e.online) }
+  // The damage that `e` took, and whether it died.
+  damageTo(e) {
+    return this.events.filter((x) => x.kind === 'damage' && x.by === e.holder).reduce((n, x) => n + x.amount, 0)
+  }
+  died(e) { return this.events.some((x) => x.kind === 'death' && x.by === e.holder) }
   living(e) { return livingTypes.has(e.type) }
   // `rider` gets on `vehicle`, whose position it takes.
   mount(rider, vehicle) {

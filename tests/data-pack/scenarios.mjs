@@ -73,11 +73,8 @@ function idleCost(w, runs, what) {
 }
 
 // The harm that `e` took: its damage, and whether it died.
-const damage = (w, e) => w.events.filter((x) => x.kind === 'damage' && x.by === e.holder)
-  .reduce((n, x) => n + x.amount, 0)
-const died = (w, e) => w.events.some((x) => x.kind === 'death' && x.by === e.holder)
-const harm = (w, e) => `took ${damage(w, e)} damage${died(w, e) ? ' and died' : ''}`
-const unharmed = (w, e) => damage(w, e) === 0 && !died(w, e)
+const harm = (w, e) => `took ${w.damageTo(e)} damage${w.died(e) ? ' and died' : ''}`
+const unharmed = (w, e) => w.damageTo(e) === 0 && !w.died(e)
 const boat = (release) => release === '26.1' ? 'minecraft:oak_boat' : 'minecraft:boat'
 // Each kind of vehicle a player rides, made at `pos`: a minecart off rails, a saddled horse, a boat on land.
 const vehicles = {
